@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Runs every fuzz target of the fuzz build for a few seconds (argument: seconds, default 5),
+# starting from its seed corpus in fuzz/corpus/<target>/ when there is one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-5}
+status=0
+shopt -s nullglob
+for target in build/fuzz/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    name=$(basename "$target")
+    work=$(mktemp -d)
+    seeds=()
+    [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
+    echo "fuzzing $name for ${seconds}s"
+    if ! "$target" -max_total_time="$seconds" -print_final_stats=0 "$work" "${seeds[@]}" \
+        >"$work.log" 2>&1; then
+        tail -n 40 "$work.log"
+        echo "FAILED: $name"
+        status=1
+    fi
+    rm -rf "$work" "$work.log"
+done
+exit $status

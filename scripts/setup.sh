@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs (only those that are missing), then configures and
+# builds the given CMake presets (default: "default").
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+    build-essential cmake ninja-build pkg-config git
+    clang clang-format libclang-rt-14-dev
+    libsdl2-dev libgl-dev libgl1-mesa-dri
+    libopenal-dev libfluidsynth-dev timgm6mb-soundfont
+    zlib1g-dev libpng-dev libjpeg62-turbo-dev
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth
+    librsvg2-bin sox abcmidi libfreetype-dev fonts-dejavu-core python3
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo=(sudo)
+    fi
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+fi
+
+presets=("$@")
+((${#presets[@]})) || presets=(default)
+for preset in "${presets[@]}"; do
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset"
+done

@@ -1,0 +1,41 @@
+// Small fixtures for file tests: a scratch directory and hand-made pack records.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A fresh directory under the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& Path() const { return path; }
+    // Writes bytes to a path below the directory (slashes), creating folders on the way.
+    std::string Write(const std::string& relative, const std::string& bytes) const;
+    std::string Read(const std::string& relative) const;
+
+private:
+    std::string path;
+};
+
+// Changes the working directory for the lifetime of the object.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const std::string& path);
+    ~WorkingDirectory();
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    std::string previous;
+};
+
+std::string LittleEndian32(uint32_t value);
+std::string Deflate(const std::string& content);
+// One pack record holding content; the sizes can be overridden to make damaged records.
+std::string PackRecord(const std::string& name, const std::string& content);
+std::string PackRecordRaw(const std::string& name, uint32_t unpackedSize,
+                          const std::string& packedData, uint32_t claimedPackedSize);
