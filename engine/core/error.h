@@ -19,6 +19,14 @@ enum TErrorCode : int32_t {
     ERR_SCRIPT_FLOAT = 14,
     ERR_BAD_IMAGE = 16,
     ERR_SURFACE_REFERENCED = 18,
+    ERR_SOUND_DEVICE = 19,
+    ERR_SOUND_CONTEXT = 20,
+    ERR_MUSIC_DEVICE = 21,
+    ERR_MIDI_LOAD = 22,
+    ERR_SOUND_CHANNEL = 23,
+    ERR_SOUND_BUFFER = 24,
+    ERR_SOUND_FILL = 25,
+    ERR_BAD_WAV = 27,
 };
 
 class TError {

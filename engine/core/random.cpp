@@ -8,8 +8,14 @@ TRandomGenerator& ProcessGenerator() {
 }
 } // namespace
 
-int32_t Random() { return ProcessGenerator().Next(); }
+int32_t Random() {
+    return ProcessGenerator().Next();
+}
 
-void SeedRandom(uint32_t seed) { ProcessGenerator().Seed(seed); }
+void SeedRandom(uint32_t seed) {
+    ProcessGenerator().Seed(seed);
+}
 
-uint32_t GetRandomState() { return ProcessGenerator().GetState(); }
+uint32_t GetRandomState() {
+    return ProcessGenerator().GetState();
+}

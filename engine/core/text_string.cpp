@@ -20,7 +20,9 @@ int CompareIgnoringCase(const char* a, const char* b) {
     }
 }
 
-bool EqualsIgnoringCase(const char* a, const char* b) { return CompareIgnoringCase(a, b) == 0; }
+bool EqualsIgnoringCase(const char* a, const char* b) {
+    return CompareIgnoringCase(a, b) == 0;
+}
 
 TString& TString::operator=(const char* other) {
     if (other != text) {
@@ -62,9 +64,13 @@ void TString::Clear() {
     text = nullptr;
 }
 
-int32_t TString::Length() const { return text ? static_cast<int32_t>(std::strlen(text)) : 0; }
+int32_t TString::Length() const {
+    return text ? static_cast<int32_t>(std::strlen(text)) : 0;
+}
 
-void TString::SetInt(int32_t value) { Format("%d", value); }
+void TString::SetInt(int32_t value) {
+    Format("%d", value);
+}
 
 void TString::Format(const char* format, ...) {
     va_list args;

@@ -12,8 +12,8 @@ class TFileSystem;
 class TConfigPlatform {
 public:
     struct Direct3DSupport {
-        bool d3d32 = false; // a hardware device with 256 x 256 textures rendering at 32 bpp
-        bool d3d16 = false; // the same at 16 bpp
+        bool d3d32 = false;  // a hardware device with 256 x 256 textures rendering at 32 bpp
+        bool d3d16 = false;  // the same at 16 bpp
         bool mode32 = false; // the display offers 640 x 480 at 32 bpp
         bool mode16 = false; // the same at 16 bpp
     };

@@ -4,7 +4,9 @@
 #include "engine/core/error.h"
 #include "engine/res/disk_path.h"
 
-void TFileSystem::AddSearchPath(const char* prefix) { prefixes.emplace_back(prefix ? prefix : ""); }
+void TFileSystem::AddSearchPath(const char* prefix) {
+    prefixes.emplace_back(prefix ? prefix : "");
+}
 
 bool TFileSystem::AddPack(const char* fileName) {
     auto pack = std::make_unique<TPackFile>(fileName);

@@ -6,7 +6,9 @@
 
 TFileStream::TFileStream(FILE* file, const char* name) : file(file), name(name) {}
 
-TFileStream::~TFileStream() { std::fclose(file); }
+TFileStream::~TFileStream() {
+    std::fclose(file);
+}
 
 int32_t TFileStream::GetSize() {
     long here = std::ftell(file);
@@ -30,7 +32,9 @@ void TFileStream::Seek(int32_t offset, int32_t origin) {
     }
 }
 
-int32_t TFileStream::Tell() { return static_cast<int32_t>(std::ftell(file)); }
+int32_t TFileStream::Tell() {
+    return static_cast<int32_t>(std::ftell(file));
+}
 
 char* TFileStream::ReadLine(char* buffer, int32_t capacity) {
     if (capacity <= 0) {
@@ -39,7 +43,9 @@ char* TFileStream::ReadLine(char* buffer, int32_t capacity) {
     return std::fgets(buffer, capacity, file);
 }
 
-bool TFileStream::IsEOF() { return std::feof(file) != 0; }
+bool TFileStream::IsEOF() {
+    return std::feof(file) != 0;
+}
 
 TMemoryStream::TMemoryStream(const char* name, uint8_t* data, int32_t size, bool ownsData)
     : name(name), ownsData(ownsData), data(data), size(std::max(size, 0)) {}

@@ -52,10 +52,10 @@ TEST(TString, ComparisonIgnoresCaseAndNullEqualsNothing) {
         int sign;
     };
     const Case cases[] = {
-        {"Render", "render", true, 0},  {"MAPAS\\X.TXT", "mapas\\x.txt", true, 0},
-        {"abc", "abd", false, -1},      {"abc", "ab", false, 1},
-        {nullptr, nullptr, false, 0},   {nullptr, "a", false, -1},
-        {"a", nullptr, false, 1},       {"\xC1", "\xE1", false, -1},
+        {"Render", "render", true, 0}, {"MAPAS\\X.TXT", "mapas\\x.txt", true, 0},
+        {"abc", "abd", false, -1},     {"abc", "ab", false, 1},
+        {nullptr, nullptr, false, 0},  {nullptr, "a", false, -1},
+        {"a", nullptr, false, 1},      {"\xC1", "\xE1", false, -1},
     };
     for (const Case& c : cases) {
         TString a(c.a);

@@ -42,7 +42,9 @@ WorkingDirectory::WorkingDirectory(const std::string& path) : previous(fs::curre
     fs::current_path(path);
 }
 
-WorkingDirectory::~WorkingDirectory() { fs::current_path(previous); }
+WorkingDirectory::~WorkingDirectory() {
+    fs::current_path(previous);
+}
 
 std::string LittleEndian32(uint32_t value) {
     std::string bytes(4, '\0');

@@ -69,9 +69,9 @@ TEST(TMemoryStream, SeekClampsAndReadStopsAtTheEnd) {
         int32_t position;
     };
     const Case cases[] = {
-        {3, SEEK_FROM_START, 3},  {-5, SEEK_FROM_START, 0}, {99, SEEK_FROM_START, 10},
+        {3, SEEK_FROM_START, 3},   {-5, SEEK_FROM_START, 0},   {99, SEEK_FROM_START, 10},
         {2, SEEK_FROM_CURRENT, 6}, {-9, SEEK_FROM_CURRENT, 0}, {0, SEEK_FROM_END, 10},
-        {-4, SEEK_FROM_END, 6},   {4, SEEK_FROM_END, 10},
+        {-4, SEEK_FROM_END, 6},    {4, SEEK_FROM_END, 10},
     };
     for (const Case& c : cases) {
         auto stream = MemoryOf("0123456789");
