@@ -1,0 +1,51 @@
+// Letterbox scaling of the picture into its window.
+#include "engine/platform/letterbox.h"
+
+#include <algorithm>
+
+TViewport ComputeLetterbox(int32_t outerWidth, int32_t outerHeight, int32_t width, int32_t height) {
+    TViewport viewport;
+    if (outerWidth <= 0 || outerHeight <= 0 || width <= 0 || height <= 0) {
+        return viewport; // a minimised window shows nothing
+    }
+    int64_t scaledWidth = 0;
+    int64_t scaledHeight = 0;
+    int32_t whole = std::min(outerWidth / width, outerHeight / height);
+    if (whole >= 1) {
+        // Whole multiples keep every pixel the same size.
+        scaledWidth = int64_t{width} * whole;
+        scaledHeight = int64_t{height} * whole;
+    } else if (int64_t{outerWidth} * height <= int64_t{outerHeight} * width) {
+        scaledWidth = outerWidth;
+        scaledHeight = std::max<int64_t>(1, int64_t{outerWidth} * height / width);
+    } else {
+        scaledHeight = outerHeight;
+        scaledWidth = std::max<int64_t>(1, int64_t{outerHeight} * width / height);
+    }
+    viewport.width = static_cast<int32_t>(scaledWidth);
+    viewport.height = static_cast<int32_t>(scaledHeight);
+    viewport.x = (outerWidth - viewport.width) / 2;
+    viewport.y = (outerHeight - viewport.height) / 2;
+    return viewport;
+}
+
+namespace {
+
+int32_t MapAxis(int32_t outer, int32_t origin, int32_t extent, int32_t size) {
+    if (extent <= 0 || size <= 0) {
+        return 0;
+    }
+    int64_t offset = int64_t{outer} - origin;
+    int64_t scaled = offset * size;
+    // Floor division, so that points left of the picture stay left of it.
+    int64_t value = scaled >= 0 ? scaled / extent : -((-scaled + extent - 1) / extent);
+    return static_cast<int32_t>(std::clamp<int64_t>(value, 0, size - 1));
+}
+
+} // namespace
+
+void MapToPicture(const TViewport& viewport, int32_t width, int32_t height, int32_t outerX,
+                  int32_t outerY, int32_t& x, int32_t& y) {
+    x = MapAxis(outerX, viewport.x, viewport.width, width);
+    y = MapAxis(outerY, viewport.y, viewport.height, height);
+}
