@@ -31,9 +31,10 @@ std::pair<int32_t, std::string> PackError(const std::string& bytes) {
 
 TEST(TPackFile, EntriesMatchWithoutCaseAndLaterRecordsWin) {
     TempDir dir;
-    std::string path = dir.Write("p.ppk", PackRecord("Mapas\\X.txt", "first") +
-                                              PackRecord("Graficos\\A.png", std::string(5000, 'a')) +
-                                              PackRecord("MAPAS\\x.TXT", "second"));
+    std::string path =
+        dir.Write("p.ppk", PackRecord("Mapas\\X.txt", "first") +
+                               PackRecord("Graficos\\A.png", std::string(5000, 'a')) +
+                               PackRecord("MAPAS\\x.TXT", "second"));
     TPackFile pack(path.c_str());
     ASSERT_TRUE(pack.IsOpen());
     ASSERT_EQ(pack.GetEntries().size(), 3u);
@@ -76,8 +77,8 @@ TEST(TPackFile, IndexThatCannotBeTrustedIsPackFileFail) {
         {"record cut inside its sizes", LittleEndian32(5) + "a.txt" + LittleEndian32(0), 9},
         {"packed size past the end", PackRecordRaw("a.txt", 5, packed, 1000000), 9},
         {"second record past the end", good + PackRecordRaw("b", 5, packed, 999), 9},
-        {"unpacked size beyond 2 GiB", PackRecordRaw("a.txt", 0x80000000u, packed,
-                                                     static_cast<uint32_t>(packed.size())), 9},
+        {"unpacked size beyond 2 GiB",
+         PackRecordRaw("a.txt", 0x80000000u, packed, static_cast<uint32_t>(packed.size())), 9},
     };
     for (const Case& c : cases) {
         auto [code, text] = PackError(c.bytes);
@@ -130,4 +131,39 @@ TEST(TPackFile, EmptyEntry) {
     ASSERT_NE(stream, nullptr);
     EXPECT_EQ(stream->GetSize(), 0);
     EXPECT_TRUE(stream->IsEOF());
+}
+
+// Entries are read through a window of neighbouring data; whatever the order of opening, each
+// entry must come back whole, including those that straddle a window's end or exceed it.
+TEST(TPackFile, EveryEntryReadsBackInAnyOrder) {
+    std::string bytes;
+    std::vector<std::string> contents;
+    uint32_t seed = 7;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 0; i < 120; ++i) {
+        // Random bytes do not compress, so packed sizes follow these lengths.
+        size_t length = (i == 60) ? 100000 : next() % 3000;
+        std::string content(length, '\0');
+        for (char& c : content) {
+            c = static_cast<char>(next() >> 24);
+        }
+        bytes += PackRecord("e" + std::to_string(i), content);
+        contents.push_back(std::move(content));
+    }
+    TempDir dir;
+    std::string path = dir.Write("p.ppk", bytes);
+    TPackFile pack(path.c_str());
+    std::vector<int> orders[3];
+    for (int i = 0; i < 120; ++i) {
+        orders[0].push_back(i);
+        orders[1].push_back(119 - i);
+        orders[2].push_back((i * 37) % 120);
+    }
+    for (const auto& order : orders) {
+        for (int i : order) {
+            auto stream = pack.Open(("E" + std::to_string(i)).c_str());
+            ASSERT_NE(stream, nullptr) << i;
+            ASSERT_EQ(ReadAll(*stream), contents[static_cast<size_t>(i)]) << i;
+        }
+    }
 }
