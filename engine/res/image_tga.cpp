@@ -176,13 +176,15 @@ bool WriteTga(const TImage& image, const char* fileName) {
             if (bpp == 8) {
                 // A grey buffer is written as equal red, green and blue.
                 to[0] = to[1] = to[2] = from[0];
-                to[3] = 0;
+                to[3] = 255;
                 continue;
             }
             to[0] = from[2];
             to[1] = from[1];
             to[2] = from[0];
-            to[3] = bpp == 32 ? from[3] : 0;
+            // A picture without alpha is opaque; written with alpha 0 it would load back
+            // invisible.
+            to[3] = bpp == 32 ? from[3] : 255;
         }
     }
 

@@ -215,14 +215,14 @@ TEST(TgaWriter, WritesA32BitBottomUpFile) {
     const std::string path = dir.Path() + "/shot.tga";
     ASSERT_TRUE(image.Save(path.c_str()));
 
-    // Alpha 0 for a 24-bit buffer, blue-green-red order, bottom row first.
-    std::vector<uint8_t> rgbaZero = kTopFirstRgba;
-    for (size_t i = 3; i < rgbaZero.size(); i += 4) {
-        rgbaZero[i] = 0;
+    // A 24-bit buffer is opaque (alpha 255), blue-green-red order, bottom row first.
+    std::vector<uint8_t> rgbaOpaque = kTopFirstRgba;
+    for (size_t i = 3; i < rgbaOpaque.size(); i += 4) {
+        rgbaOpaque[i] = 255;
     }
     std::string expected = TgaHeader({.width = 3, .height = 2, .bpp = 32});
     for (size_t pixel : {3, 4, 5, 0, 1, 2}) {
-        expected += StoredPixel(rgbaZero, pixel, true);
+        expected += StoredPixel(rgbaOpaque, pixel, true);
     }
     EXPECT_EQ(dir.Read("shot.tga"), expected);
 }
@@ -254,7 +254,7 @@ TEST(TgaWriter, RoundTripsEveryDepth) {
             EXPECT_EQ(back[0], from[0]) << pixel;
             EXPECT_EQ(back[1], grey ? from[0] : from[1]) << pixel;
             EXPECT_EQ(back[2], grey ? from[0] : from[2]) << pixel;
-            EXPECT_EQ(back[3], c.bpp == 32 ? from[3] : 0) << pixel;
+            EXPECT_EQ(back[3], c.bpp == 32 ? from[3] : 255) << pixel;
         }
     }
 }
