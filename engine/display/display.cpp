@@ -12,7 +12,7 @@
 
 TDisplay::TDisplay(TFileSystem& fileSystem, int32_t width, int32_t height, int32_t bpp,
                    bool fullScreen, TClock* clock)
-    : buckets(CACHE_BUCKETS, nullptr), fileSystem(&fileSystem),
+    : buckets(CACHE_BUCKETS, nullptr), resourceManager(*this, fileSystem), fileSystem(&fileSystem),
       clock(clock != nullptr ? clock : &systemClock), fpsTimer(*this->clock), width(width),
       height(height), bpp(bpp), fullScreen(fullScreen) {}
 
@@ -21,6 +21,8 @@ TDisplay::~TDisplay() {
 }
 
 void TDisplay::releaseCache() {
+    // Fonts hold their images: they go first, so that those images can be freed here too.
+    resourceManager.Clear();
     // Freeing one surface can free others (a sub-surface lets go of its parent), so the scan
     // starts again after every deletion. Surfaces that still have holders stay alive, cut off
     // from this display, rather than being freed under their holders.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/display/color.h"
+#include "engine/display/resource_manager.h"
 #include "engine/display/surface.h"
 #include "engine/display/timer.h"
 #include "engine/input/joystick.h"
@@ -98,6 +99,21 @@ public:
     void releaseDevices();
     void restoreDevices();
 
+    // The resource manager this display carries (images by name, resource lists, fonts).
+    TResourceManager& getResourceManager() { return resourceManager; }
+    TSurface* GetImage(const char* name) { return resourceManager.GetImage(name); }
+    TSurface* GetSubImage(TSurface* parent, const char* name, const TRect& sourceRect,
+                          const TRect& clipRect) {
+        return resourceManager.GetSubImage(parent, name, sourceRect, clipRect);
+    }
+    TSurface* GetSubImageOf(const char* parentName, const char* name, const TRect& sourceRect,
+                            const TRect& clipRect) {
+        return resourceManager.GetSubImageOf(parentName, name, sourceRect, clipRect);
+    }
+    void Release(TSurface* image) { resourceManager.Release(image); }
+    void LoadResourceList(const char* name) { resourceManager.LoadResourceList(name); }
+    TFont* LoadFont(const char* name) { return resourceManager.LoadFont(name); }
+
     bool verticalSync = false;
 
 protected:
@@ -105,13 +121,15 @@ protected:
     bool inputStep();
     // Reads the keyboard and joysticks into their state (nothing here: no devices).
     virtual void readInputDevices() {}
-    // Deletes every cached surface without holders; those still held are cut off from this
-    // display instead. Backends call it in their destructor, while their surfaces can still
-    // reach the device.
+    // Frees the fonts and resource lists, then deletes every cached surface without holders;
+    // those still held are cut off from this display instead. Backends call it in their
+    // destructor, while their surfaces can still reach the device.
     void releaseCache();
 
     int32_t bucketCount = CACHE_BUCKETS;
     std::vector<TSurface*> buckets;
+    // After the buckets: its fonts give back their images while the cache still exists.
+    TResourceManager resourceManager;
     TFileSystem* fileSystem;
     TKeyboard keyboard;
     TMouse mouse;

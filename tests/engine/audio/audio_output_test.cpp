@@ -5,7 +5,7 @@
 #include "engine/audio/fluid_music.h"
 #include "engine/audio/openal_sound_system.h"
 
-#include "../res/fixtures.h"
+#include "fixtures.h"
 #include "audio_fixtures.h"
 #include "engine/audio/wav_file.h"
 #include "engine/res/file_system.h"

@@ -3,7 +3,7 @@
 // OpenAL Soft's wave backend writes the mix of the open device to a file of this run's own.
 #include "audio_fixtures.h"
 
-#include "../res/fixtures.h"
+#include "fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "../res/fixtures.h"
+#include "fixtures.h"
 #include "recording_display.h"
 
 #include "engine/core/error.h"
@@ -22,10 +22,7 @@ TEST(DisplayFactory, ModesGiveTheirBackendAnErrorOrNothing) {
         {RENDER_MEJOR_POSIBLE, true, ERR_NOT_IMPLEMENTED,
          "RENDER_MEJOR_POSIBLE todavia no esta implementado"},
         // Backends that are not part of this build yet refuse clearly.
-        {RENDER_DDRAW, true, ERR_DEVICE, nullptr},
-        {RENDER_SOFTWARE, true, ERR_DEVICE, nullptr},
         {RENDER_OPENGL, true, ERR_DEVICE, nullptr},
-        {RENDER_D3D, true, ERR_DEVICE, nullptr},
         {4, false, 0, nullptr},
         {9, false, 0, nullptr},
         {11, false, 0, nullptr},

@@ -1,4 +1,4 @@
-#include "../res/fixtures.h"
+#include "fixtures.h"
 #include "recording_display.h"
 
 #include "engine/display/frame_loop.h"

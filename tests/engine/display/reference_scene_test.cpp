@@ -1,6 +1,6 @@
 #include "reference_scene.h"
 
-#include "../res/fixtures.h"
+#include "fixtures.h"
 #include "engine/res/file_system.h"
 #include "recording_display.h"
 
