@@ -13,6 +13,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
     librsvg2-bin sox abcmidi libfreetype-dev fonts-dejavu-core python3
+    fonts-leckerli-one fonts-comic-neue
 )
 
 missing=()
