@@ -1,4 +1,5 @@
-// Fuzzes the TGA decoder through TImage::Load, as the resource manager reaches it.
+// Fuzzes one image decoder through TImage::Load, as the resource manager reaches it; the
+// build gives each target the file name that picks its decoder (FUZZ_IMAGE_NAME).
 #include "engine/res/image.h"
 #include "engine/res/stream.h"
 
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0) {
         std::memcpy(copy, data, size);
     }
-    TMemoryStream stream("fuzz.tga", copy, static_cast<int32_t>(size), true);
+    TMemoryStream stream(FUZZ_IMAGE_NAME, copy, static_cast<int32_t>(size), true);
     TImage image;
     if (image.Load(stream)) {
         // A decoded buffer must be whole: touch its first and last byte.
