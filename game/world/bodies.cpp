@@ -9,6 +9,7 @@
 namespace {
 
 constexpr float MARGIN = 0.3f;
+constexpr float ON_LINE = 0.05f;
 
 } // namespace
 
@@ -32,10 +33,13 @@ bool TPointBody::SweepSegment(const TVec2& a, const TVec2& b, TCollisionInfo& in
     const TVec2 n = e.Perpendicular().Normalized();
     const float s0 = n.Dot(pos) - n.Dot(a);
     const float s1 = s0 + n.Dot(d);
-    if (!(s1 < 0.0f && s0 > 0.0f)) {
+    // A point that slid onto the line (rounding at map coordinates in the thousands leaves it
+    // a hair on either side) and moves further in is stopped where it is; one that comes
+    // through from the far side is not.
+    if (!(s1 < 0.0f && s0 > -ON_LINE && s1 < s0)) {
         return false;
     }
-    const float f = s0 / (s0 - s1);
+    const float f = s0 > 0.0f ? s0 / (s0 - s1) : 0.0f;
     const TVec2 q = pos + d * f;
     const TVec2 u = e.Normalized();
     const float along = u.Dot(q);
@@ -62,14 +66,38 @@ void TPointBody::TestSegment(const TVec2& a, const TVec2& b, TCollisionInfo& inf
 }
 
 void TPointBody::TestFloor(const TLineamiento& floor, TCollisionInfo& info) {
-    const int32_t i0 = floor.Segment(TruncToInt(bounds.minX));
-    const int32_t i1 = floor.Segment(TruncToInt(bounds.maxX));
+    const int32_t i0 = floor.Segment(FloorToInt(bounds.minX));
+    const int32_t i1 = floor.Segment(FloorToInt(bounds.maxX));
+    bool hitHere = false;
     for (int32_t i = i0; i <= i1 && i + 1 < floor.count; ++i) {
         const auto at = static_cast<size_t>(i);
-        TestSegment({static_cast<float>(floor.xs[at]), static_cast<float>(floor.ys[at])},
-                    {static_cast<float>(floor.xs[at + 1]), static_cast<float>(floor.ys[at + 1])},
-                    info);
+        hitHere |= SweepSegment(
+            {static_cast<float>(floor.xs[at]), static_cast<float>(floor.ys[at])},
+            {static_cast<float>(floor.xs[at + 1]), static_cast<float>(floor.ys[at + 1])}, info);
     }
+    if (!hitHere) {
+        return;
+    }
+    info.other = nullptr;
+    info.bounce = bounce;
+    info.otherTag = TCollisionInfo::FLOOR_TAG;
+    // The contact stands off the segment that was hit along its normal; in a sharp dip that
+    // spot can lie under the neighbouring segment, which would never stop the point again.
+    // Keep it above the profile wherever it lands.
+    const int32_t i = floor.Segment(FloorToInt(info.contact.x));
+    if (i + 1 >= floor.count) {
+        return;
+    }
+    const auto at = static_cast<size_t>(i);
+    const auto x0 = static_cast<float>(floor.xs[at]);
+    const auto x1 = static_cast<float>(floor.xs[at + 1]);
+    if (!(x0 <= info.contact.x && info.contact.x < x1)) {
+        return;
+    }
+    const float t = (info.contact.x - x0) / (x1 - x0);
+    const float ground =
+        static_cast<float>(floor.ys[at]) * (1 - t) + static_cast<float>(floor.ys[at + 1]) * t;
+    info.contact.y = std::min(info.contact.y, ground - MARGIN);
 }
 
 void TPointBody::TestEntity(TEntity& other, TCollisionInfo& info) {

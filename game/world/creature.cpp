@@ -123,8 +123,8 @@ void TCreature::TestPoint(const TVec2& p, TCollisionInfo& info) {
 
 void TCreature::TestFloor(const TLineamiento& floor, TCollisionInfo& info) {
     RefreshReciprocals();
-    const int32_t i0 = floor.Segment(TruncToInt(bounds.minX));
-    const int32_t i1 = floor.Segment(TruncToInt(bounds.maxX));
+    const int32_t i0 = floor.Segment(FloorToInt(bounds.minX));
+    const int32_t i1 = floor.Segment(FloorToInt(bounds.maxX));
     for (int32_t i = i0; i <= i1 && i + 1 < floor.count; ++i) {
         TestSegment(Point(floor, i), Point(floor, i + 1), info);
     }
@@ -180,8 +180,8 @@ void TCreature::PushOutOfFloor(const TLineamiento& floor) {
     const TVec2 scale = InverseRadii();
     const TVec2 radii{radiusX, radiusY};
     for (int32_t pass = 0; pass < MAX_PUSH_PASSES; ++pass) {
-        const int32_t i0 = floor.Segment(TruncToInt(bounds.minX));
-        const int32_t i1 = floor.Segment(TruncToInt(bounds.maxX));
+        const int32_t i0 = floor.Segment(FloorToInt(bounds.minX));
+        const int32_t i1 = floor.Segment(FloorToInt(bounds.maxX));
         if (i1 + 1 <= i0) {
             return;
         }

@@ -16,6 +16,10 @@ int32_t TruncToInt(float value) {
     return static_cast<int32_t>(value);
 }
 
+int32_t FloorToInt(float value) {
+    return TruncToInt(std::floor(value));
+}
+
 void ApplyContactResponse(TVec2& vel, const TVec2& normal, float frictionSum, float bounce) {
     const float speed = vel.Length();
     if (speed <= 0.0f) {

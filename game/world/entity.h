@@ -126,3 +126,6 @@ void ApplyContactResponse(TVec2& vel, const TVec2& normal, float frictionSum, fl
 
 // A float to an int that saturates instead of being undefined for far-out or NaN values.
 int32_t TruncToInt(float value);
+// The same, rounding down: the profile segment under a point left of x = 0 is found by it (a
+// truncation would pick the segment to its right when a corner lies between).
+int32_t FloorToInt(float value);

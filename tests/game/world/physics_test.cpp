@@ -197,14 +197,15 @@ TEST_F(PhysicsTest, ThePushOutLeavesNoSegmentOrCornerInside) {
 }
 
 float ExactHeight(const TLineamiento& floor, float x) {
-    const auto i = static_cast<size_t>(floor.Segment(TruncToInt(x)));
+    const auto i = static_cast<size_t>(floor.Segment(FloorToInt(x)));
     const float x0 = static_cast<float>(floor.xs[i]);
     const float x1 = static_cast<float>(floor.xs[i + 1]);
     const float t = (x - x0) / (x1 - x0);
     return static_cast<float>(floor.ys[i]) * (1 - t) + static_cast<float>(floor.ys[i + 1]) * t;
 }
 
-// Creatures thrown at random speeds onto random profiles never end up under the floor.
+// Creatures and point bodies thrown at random speeds onto random profiles never end up under
+// the floor, sharp dips included.
 TEST_F(PhysicsTest, ThrownBodiesNeverEndUpUnderTheFloor) {
     std::mt19937 random(20240611);
     auto uniform = [&random](float lo, float hi) {
@@ -224,9 +225,12 @@ TEST_F(PhysicsTest, ThrownBodiesNeverEndUpUnderTheFloor) {
         for (int i = 0; i < 16; ++i) {
             const TVec2 pos{uniform(left, right), uniform(-200, 250)};
             const TVec2 vel{uniform(-900, 900), uniform(-600, 1800)};
-            TEntity* body =
-                new TCreature({uniform(4, 24), uniform(4, 24)}, pos, vel, 1, uniform(0, 1),
-                              uniform(0, 1), PHYS_GRAVITY | PHYS_FLOOR, 2);
+            TEntity* body = i % 2 == 0
+                                ? static_cast<TEntity*>(new TCreature(
+                                      {uniform(4, 24), uniform(4, 24)}, pos, vel, 1, uniform(0, 1),
+                                      uniform(0, 1), PHYS_GRAVITY | PHYS_FLOOR, 2))
+                                : new TPointBody(pos, vel, 1, uniform(0, 1), uniform(0, 1),
+                                                 PHYS_GRAVITY | PHYS_FLOOR);
             level->AddToLayer(body, i % 16);
             bodies.push_back(body);
         }
@@ -237,7 +241,9 @@ TEST_F(PhysicsTest, ThrownBodiesNeverEndUpUnderTheFloor) {
                     continue; // gone off the ends of the profile
                 }
                 const float ground = ExactHeight(level->floor, body->pos.x);
-                ASSERT_LE(body->pos.y, ground + 0.5f) << "step " << step << " at x " << body->pos.x;
+                ASSERT_LE(body->pos.y, ground + 0.5f)
+                    << "step " << step << " at x " << body->pos.x << ", a "
+                    << (dynamic_cast<TPointBody*>(body) ? "point" : "creature");
             }
         }
         for (TEntity* body : bodies) {
