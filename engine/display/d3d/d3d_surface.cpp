@@ -1,6 +1,8 @@
 // Direct3D-like surfaces: texture sizing, the kept pixels, and each drawing call as one quad.
 #include "engine/display/d3d/d3d_surface.h"
 
+#include "engine/display/textured_quad.h"
+
 #include "engine/display/d3d/d3d_display.h"
 #include "engine/res/image.h"
 
@@ -102,28 +104,8 @@ bool TD3DSurface::isOutside(TD3DDisplay& display, int32_t x, int32_t y) const {
 }
 
 void TD3DSurface::draw(int32_t x, int32_t y, bool flipH, bool flipV, float alpha) {
-    TD3DDisplay* display = owner();
-    if (display == nullptr || !texture || isOutside(*display, x, y)) {
-        return;
-    }
-    float u1 = 0.0f;
-    float u2 = static_cast<float>(width) / static_cast<float>(textureWidth);
-    float v1 = 0.0f;
-    float v2 = static_cast<float>(height) / static_cast<float>(textureHeight);
-    if (flipH) {
-        std::swap(u1, u2);
-    }
-    if (flipV) {
-        std::swap(v1, v2);
-    }
-    const auto left = static_cast<float>(x);
-    const auto top = static_cast<float>(y);
-    const auto right = static_cast<float>(x + width);
-    const auto bottom = static_cast<float>(y + height);
-    const TD3DVertex quad[4] = {
-        {left, top, u1, v1}, {right, top, u2, v1}, {right, bottom, u2, v2}, {left, bottom, u1, v2}};
-    display->drawFan(quad, hasAlpha || alpha != 1.0f, PackColour(1.0f, 1.0f, 1.0f, alpha),
-                     texture.get());
+    const TRect whole{0, 0, width, height};
+    drawRegion(x, y, whole, whole, flipH, flipV, alpha);
 }
 
 void TD3DSurface::drawRegion(int32_t x, int32_t y, const TRect& subRect, const TRect& clipRect,
@@ -132,26 +114,12 @@ void TD3DSurface::drawRegion(int32_t x, int32_t y, const TRect& subRect, const T
     if (display == nullptr || !texture || isOutside(*display, x, y)) {
         return;
     }
-    const int32_t left = flipH ? x + (subRect.x2 - clipRect.x2) : x + (clipRect.x1 - subRect.x1);
-    const int32_t top = flipV ? y + (subRect.y2 - clipRect.y2) : y + (clipRect.y1 - subRect.y1);
-    const int32_t right = left + (clipRect.x2 - clipRect.x1);
-    const int32_t bottom = top + (clipRect.y2 - clipRect.y1);
-    const auto tw = static_cast<float>(textureWidth);
-    const auto th = static_cast<float>(textureHeight);
-    float u1 = static_cast<float>(clipRect.x1) / tw;
-    float u2 = static_cast<float>(clipRect.x2) / tw;
-    float v1 = static_cast<float>(clipRect.y1) / th;
-    float v2 = static_cast<float>(clipRect.y2) / th;
-    if (flipH) {
-        std::swap(u1, u2);
-    }
-    if (flipV) {
-        std::swap(v1, v2);
-    }
-    const TD3DVertex quad[4] = {{static_cast<float>(left), static_cast<float>(top), u1, v1},
-                                {static_cast<float>(right), static_cast<float>(top), u2, v1},
-                                {static_cast<float>(right), static_cast<float>(bottom), u2, v2},
-                                {static_cast<float>(left), static_cast<float>(bottom), u1, v2}};
+    const TTexturedQuad placed =
+        TTexturedQuad::Place(x, y, subRect, clipRect, flipH, flipV, textureWidth, textureHeight);
+    const TD3DVertex quad[4] = {{placed.left, placed.top, placed.u1, placed.v1},
+                                {placed.right, placed.top, placed.u2, placed.v1},
+                                {placed.right, placed.bottom, placed.u2, placed.v2},
+                                {placed.left, placed.bottom, placed.u1, placed.v2}};
     display->drawFan(quad, hasAlpha || alpha != 1.0f, PackColour(1.0f, 1.0f, 1.0f, alpha),
                      texture.get());
 }

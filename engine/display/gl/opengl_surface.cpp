@@ -2,6 +2,8 @@
 // of drawing it as one textured quad in the display's 640 x 480 coordinates.
 #include "engine/display/gl/opengl_surface.h"
 
+#include "engine/display/textured_quad.h"
+
 #include "engine/display/gl/opengl_display.h"
 #include "engine/res/image.h"
 
@@ -136,22 +138,20 @@ void TOpenGLSurface::draw(int32_t x, int32_t y, bool flipH, bool flipV, float al
     if (!canDraw() || isOffScreen(x, y, x + width, y + height)) {
         return;
     }
-    float u1 = 0.0f;
-    float u2 = static_cast<float>(width) / static_cast<float>(textureWidth);
-    float v1 = 0.0f;
-    float v2 = static_cast<float>(height) / static_cast<float>(textureHeight);
-    if (flipH) {
-        std::swap(u1, u2);
-    }
-    if (flipV) {
-        std::swap(v1, v2);
-    }
-    const auto left = static_cast<float>(x);
-    const auto top = static_cast<float>(y);
-    const auto right = static_cast<float>(x + width);
-    const auto bottom = static_cast<float>(y + height);
-    const float corners[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-    const float coords[4][2] = {{u1, v1}, {u2, v1}, {u2, v2}, {u1, v2}};
+    const TRect whole{0, 0, width, height};
+    drawPlaced(TTexturedQuad::Place(x, y, whole, whole, flipH, flipV, textureWidth, textureHeight),
+               alpha);
+}
+
+void TOpenGLSurface::drawPlaced(const TTexturedQuad& placed, float alpha) const {
+    const float corners[4][2] = {{placed.left, placed.top},
+                                 {placed.right, placed.top},
+                                 {placed.right, placed.bottom},
+                                 {placed.left, placed.bottom}};
+    const float coords[4][2] = {{placed.u1, placed.v1},
+                                {placed.u2, placed.v1},
+                                {placed.u2, placed.v2},
+                                {placed.u1, placed.v2}};
     drawQuad(corners, coords, {1.0f, 1.0f, 1.0f, alpha}, hasAlpha || alpha != 1.0f);
 }
 
@@ -167,32 +167,15 @@ void TOpenGLSurface::drawRegion(int32_t x, int32_t y, const TRect& subRect, cons
     if (clip.x2 <= clip.x1 || clip.y2 <= clip.y1) {
         return;
     }
-    const int32_t left = flipH ? x + (subRect.x2 - clip.x2) : x + (clip.x1 - subRect.x1);
-    const int32_t top = flipV ? y + (subRect.y2 - clip.y2) : y + (clip.y1 - subRect.y1);
+    const TTexturedQuad placed =
+        TTexturedQuad::Place(x, y, subRect, clip, flipH, flipV, textureWidth, textureHeight);
     // The quad itself is tested, not the whole surface at (x, y): a tile of a larger picture
     // lies far from that point and must not be dropped while it is on the screen.
-    if (isOffScreen(left, top, left + clip.x2 - clip.x1, top + clip.y2 - clip.y1)) {
+    if (isOffScreen(static_cast<int32_t>(placed.left), static_cast<int32_t>(placed.top),
+                    static_cast<int32_t>(placed.right), static_cast<int32_t>(placed.bottom))) {
         return;
     }
-    const auto textureW = static_cast<float>(textureWidth);
-    const auto textureH = static_cast<float>(textureHeight);
-    float u1 = static_cast<float>(clip.x1) / textureW;
-    float u2 = static_cast<float>(clip.x2) / textureW;
-    float v1 = static_cast<float>(clip.y1) / textureH;
-    float v2 = static_cast<float>(clip.y2) / textureH;
-    if (flipH) {
-        std::swap(u1, u2);
-    }
-    if (flipV) {
-        std::swap(v1, v2);
-    }
-    const auto x1 = static_cast<float>(left);
-    const auto y1 = static_cast<float>(top);
-    const auto x2 = static_cast<float>(left + clip.x2 - clip.x1);
-    const auto y2 = static_cast<float>(top + clip.y2 - clip.y1);
-    const float corners[4][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
-    const float coords[4][2] = {{u1, v1}, {u2, v1}, {u2, v2}, {u1, v2}};
-    drawQuad(corners, coords, {1.0f, 1.0f, 1.0f, alpha}, hasAlpha || alpha != 1.0f);
+    drawPlaced(placed, alpha);
 }
 
 void TOpenGLSurface::drawTransformed(const TTransform& transform) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 class TImage;
+struct TTexturedQuad;
 class TOpenGLDisplay;
 
 class TOpenGLSurface : public TSurface {
@@ -49,6 +50,8 @@ private:
     // One textured quad; corners clockwise from the top-left, texture coordinates alongside.
     void drawQuad(const float corners[4][2], const float coords[4][2], const TColor& colour,
                   bool blend) const;
+    // An untransformed quad, white with the given alpha.
+    void drawPlaced(const TTexturedQuad& placed, float alpha) const;
 
     TOpenGLDisplay* owner;
     size_t listIndex = 0;
