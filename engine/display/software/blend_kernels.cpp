@@ -2,6 +2,8 @@
 // and generic loops, and the processor check that picks the vector loops.
 #include "engine/display/software/blend_kernels.h"
 
+#include "engine/display/software/blend_rows.h"
+
 #include <cpuid.h>
 
 namespace {
@@ -86,12 +88,27 @@ void ConstantAlphaKeyed565(uint16_t* dst, const uint16_t* src, int32_t count, ui
     ConstantAlpha16<0xF800u, 0x07E0u, 0x001Fu>(dst, src, count, alpha, true, key);
 }
 
+constexpr auto ALPHA_MAP_565 = AlphaMap16<0xF800u, 0x07E0u, 0x001Fu>;
+
 const TBlendKernels SCALAR_KERNELS = {
-    TSimdLevel::SCALAR,    ConstantAlpha32,
-    ConstantAlphaKeyed32,  AlphaMap32,
-    KeyedCopy<uint32_t>,   ConstantAlpha565,
-    ConstantAlphaKeyed565, AlphaMap16<0xF800u, 0x07E0u, 0x001Fu>,
+    TSimdLevel::SCALAR,
+    ConstantAlpha32,
+    ConstantAlphaKeyed32,
+    AlphaMap32,
+    KeyedCopy<uint32_t>,
+    ConstantAlpha565,
+    ConstantAlphaKeyed565,
+    ALPHA_MAP_565,
     KeyedCopy<uint16_t>,
+    RowsOfOne<uint32_t, ConstantAlpha32, false>,
+    RowsOfTwo<uint32_t, ConstantAlphaKeyed32>,
+    RowsWithOpacity<uint32_t, AlphaMap32>,
+    RowsOfOne<uint32_t, KeyedCopy<uint32_t>, true>,
+    RowsOfOne<uint16_t, ConstantAlpha565, false>,
+    RowsOfTwo<uint16_t, ConstantAlphaKeyed565>,
+    RowsWithOpacity<uint16_t, ALPHA_MAP_565>,
+    RowsOfOne<uint16_t, KeyedCopy<uint16_t>, true>,
+    CopyRows<uint64_t>,
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/display/software/pixel_format.h"
 
+#include <cstddef>
 #include <cstdint>
 
 enum class TSimdLevel : int32_t { SCALAR = 0, SSE2 = 1, AVX2 = 2 };
@@ -15,6 +16,23 @@ enum class TSimdLevel : int32_t { SCALAR = 0, SSE2 = 1, AVX2 = 2 };
 // The best level this processor runs (CPUID: AVX2 with the OS saving the YMM state).
 TSimdLevel DetectSimdLevel();
 const char* SimdLevelName(TSimdLevel level);
+
+// A rectangle of a blit: height rows of width pixels; each pointer moves by its pitch in bytes
+// from one row to the next. opacity is null for the jobs without an alpha map.
+struct TBlitRows {
+    uint8_t* dst;
+    ptrdiff_t dstPitch;
+    const uint8_t* src;
+    ptrdiff_t srcPitch;
+    const uint8_t* opacity;
+    ptrdiff_t opacityPitch;
+    int32_t width;
+    int32_t height;
+};
+
+// A whole rectangle in one call, so a small sprite pays for the choice of loop and for its
+// constants once rather than once per row. Arguments a job does not use are ignored.
+using TRowsKernel = void (*)(const TBlitRows& rows, uint32_t alpha, uint32_t key);
 
 // One loop per job and pixel layout. Counts are pixels; rows never overlap.
 struct TBlendKernels {
@@ -32,6 +50,17 @@ struct TBlendKernels {
                                   uint32_t key);
     void (*alphaMap565)(uint16_t* dst, const uint16_t* src, const uint8_t* opacity, int32_t count);
     void (*keyedCopy16)(uint16_t* dst, const uint16_t* src, int32_t count, uint32_t key);
+    // The same jobs on rectangles.
+    TRowsKernel constantAlphaRows32;
+    TRowsKernel constantAlphaKeyedRows32;
+    TRowsKernel alphaMapRows32;
+    TRowsKernel keyedCopyRows32;
+    TRowsKernel constantAlphaRows565;
+    TRowsKernel constantAlphaKeyedRows565;
+    TRowsKernel alphaMapRows565;
+    TRowsKernel keyedCopyRows16;
+    // A plain copy of rows that do not overlap; here width counts bytes, not pixels.
+    TRowsKernel copyRows;
 };
 
 // The loops of a level; a level above what the processor runs gives the best one it does.

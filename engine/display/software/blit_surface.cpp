@@ -14,6 +14,20 @@ namespace {
 // No picture of this game comes near it; it keeps a damaged size from asking for gigabytes.
 constexpr int64_t MAX_SURFACE_BYTES = int64_t{256} << 20;
 
+// Runs a row loop over every row of a rectangle.
+template <typename RowLoop>
+void EachRow(const TBlitRows& rows, RowLoop rowLoop) {
+    uint8_t* dst = rows.dst;
+    const uint8_t* src = rows.src;
+    const uint8_t* opacity = rows.opacity;
+    for (int32_t y = 0; y < rows.height; ++y) {
+        rowLoop(dst, src, opacity);
+        dst += rows.dstPitch;
+        src += rows.srcPitch;
+        opacity += rows.opacityPitch;
+    }
+}
+
 } // namespace
 
 TBlitSurface::TBlitSurface(TDDrawScreen& screen) : screen(&screen) {
@@ -222,6 +236,12 @@ bool TBlitSurface::clipBlit(const TBlitSurface& dst, int32_t& x, int32_t& y, TRe
     return true;
 }
 
+TBlitRows TBlitSurface::rowsFor(TBlitSurface& dst, int32_t x, int32_t y, const TRect& src) {
+    const ptrdiff_t bytes = format.BytesPerPixel();
+    return {dst.Row(y) + x * bytes, dst.pitch,      Row(src.y1) + src.x1 * bytes, pitch, nullptr, 0,
+            src.x2 - src.x1,        src.y2 - src.y1};
+}
+
 int32_t TBlitSurface::blitOpaque(TBlitSurface& dst, int32_t x, int32_t y, const TRect& srcRect) {
     countBlit();
     // A device copy needs both surfaces unlocked.
@@ -243,23 +263,47 @@ int32_t TBlitSurface::blitOpaque(TBlitSurface& dst, int32_t x, int32_t y, const 
     if (!clipBlit(dst, x, y, src)) {
         return BLIT_OK;
     }
+    TBlitRows rows = rowsFor(dst, x, y, src);
+    if (&dst == this && y > src.y1) {
+        // A copy down within one surface runs from the bottom row up, so that no row is
+        // overwritten before it is read.
+        rows.dst += rows.dstPitch * (rows.height - 1);
+        rows.src += rows.srcPitch * (rows.height - 1);
+        rows.dstPitch = -rows.dstPitch;
+        rows.srcPitch = -rows.srcPitch;
+    }
     const int32_t bytes = format.BytesPerPixel();
-    const int32_t count = src.x2 - src.x1;
-    const bool keyed = hasColourKey();
-    for (int32_t row = 0; row < src.y2 - src.y1; ++row) {
-        const uint8_t* from = Row(src.y1 + row) + static_cast<ptrdiff_t>(src.x1) * bytes;
-        uint8_t* to = dst.Row(y + row) + static_cast<ptrdiff_t>(x) * bytes;
-        if (!keyed) {
-            std::memmove(to, from, static_cast<size_t>(count) * bytes);
-        } else if (bytes == 4) {
-            kernels().keyedCopy32(reinterpret_cast<uint32_t*>(to),
-                                  reinterpret_cast<const uint32_t*>(from), count, colourKey);
+    const size_t rowBytes = static_cast<size_t>(rows.width) * static_cast<size_t>(bytes);
+    if (hasColourKey() && &dst == this && y == src.y1 && x > src.x1) {
+        // A keyed copy to the right along the same rows reads ahead of what it writes: each
+        // source row is set aside first.
+        std::vector<uint8_t> copy(rowBytes);
+        EachRow(rows, [&](uint8_t* to, const uint8_t* from, const uint8_t*) {
+            std::memcpy(copy.data(), from, rowBytes);
+            KeyedCopyGeneric(to, copy.data(), rows.width, colourKey, format);
+        });
+        return BLIT_OK;
+    }
+    if (hasColourKey()) {
+        if (bytes == 4) {
+            kernels().keyedCopyRows32(rows, 0, colourKey);
         } else if (bytes == 2) {
-            kernels().keyedCopy16(reinterpret_cast<uint16_t*>(to),
-                                  reinterpret_cast<const uint16_t*>(from), count, colourKey);
+            kernels().keyedCopyRows16(rows, 0, colourKey);
         } else {
-            KeyedCopyGeneric(to, from, count, colourKey, format);
+            EachRow(rows, [&](uint8_t* to, const uint8_t* from, const uint8_t*) {
+                KeyedCopyGeneric(to, from, rows.width, colourKey, format);
+            });
         }
+        return BLIT_OK;
+    }
+    if (&dst == this) {
+        // A copy within one surface may overlap itself.
+        EachRow(rows, [&](uint8_t* to, const uint8_t* from, const uint8_t*) {
+            std::memmove(to, from, rowBytes);
+        });
+    } else {
+        rows.width = static_cast<int32_t>(rowBytes);
+        kernels().copyRows(rows, 0, 0);
     }
     return BLIT_OK;
 }
@@ -282,34 +326,23 @@ int32_t TBlitSurface::blitConstantAlpha(TBlitSurface& dst, int32_t x, int32_t y,
     if (a == 0 || !clipBlit(dst, x, y, src)) {
         return BLIT_OK;
     }
-    const int32_t bytes = format.BytesPerPixel();
-    const int32_t count = src.x2 - src.x1;
+    const TBlitRows rows = rowsFor(dst, x, y, src);
     const bool keyed = hasColourKey();
     const TBlendKernels& loops = kernels();
-    for (int32_t row = 0; row < src.y2 - src.y1; ++row) {
-        const uint8_t* from = Row(src.y1 + row) + static_cast<ptrdiff_t>(src.x1) * bytes;
-        uint8_t* to = dst.Row(y + row) + static_cast<ptrdiff_t>(x) * bytes;
-        auto* to16 = reinterpret_cast<uint16_t*>(to);
-        const auto* from16 = reinterpret_cast<const uint16_t*>(from);
-        auto* to32 = reinterpret_cast<uint32_t*>(to);
-        const auto* from32 = reinterpret_cast<const uint32_t*>(from);
-        if (format.code == TPixelFormat::RGB565) {
-            if (keyed) {
-                loops.constantAlphaKeyed565(to16, from16, count, a, colourKey);
-            } else {
-                loops.constantAlpha565(to16, from16, count, a);
-            }
-        } else if (format.code == TPixelFormat::RGB555) {
-            ConstantAlpha555(to16, from16, count, a, keyed, colourKey);
-        } else if (format.IsXrgb8888()) {
-            if (keyed) {
-                loops.constantAlphaKeyed32(to32, from32, count, a, colourKey);
-            } else {
-                loops.constantAlpha32(to32, from32, count, a);
-            }
-        } else {
-            ConstantAlphaGeneric(to, from, count, a, keyed, colourKey, format);
-        }
+    if (format.code == TPixelFormat::RGB565) {
+        (keyed ? loops.constantAlphaKeyedRows565 : loops.constantAlphaRows565)(rows, a, colourKey);
+    } else if (format.IsXrgb8888()) {
+        (keyed ? loops.constantAlphaKeyedRows32 : loops.constantAlphaRows32)(rows, a, colourKey);
+    } else if (format.code == TPixelFormat::RGB555) {
+        EachRow(rows, [&](uint8_t* to, const uint8_t* from, const uint8_t*) {
+            ConstantAlpha555(reinterpret_cast<uint16_t*>(to),
+                             reinterpret_cast<const uint16_t*>(from), rows.width, a, keyed,
+                             colourKey);
+        });
+    } else {
+        EachRow(rows, [&](uint8_t* to, const uint8_t* from, const uint8_t*) {
+            ConstantAlphaGeneric(to, from, rows.width, a, keyed, colourKey, format);
+        });
     }
     return BLIT_OK;
 }
@@ -332,25 +365,23 @@ int32_t TBlitSurface::blitAlphaMap(TBlitSurface& dst, int32_t x, int32_t y, cons
     if (!clipBlit(dst, x, y, src)) {
         return BLIT_OK;
     }
-    const int32_t bytes = format.BytesPerPixel();
-    const int32_t count = src.x2 - src.x1;
+    TBlitRows rows = rowsFor(dst, x, y, src);
+    rows.opacity = alphaMap->Row(src.y1) + src.x1;
+    rows.opacityPitch = alphaMap->width;
     const TBlendKernels& loops = kernels();
-    for (int32_t row = 0; row < src.y2 - src.y1; ++row) {
-        const uint8_t* from = Row(src.y1 + row) + static_cast<ptrdiff_t>(src.x1) * bytes;
-        const uint8_t* opacity = alphaMap->Row(src.y1 + row) + src.x1;
-        uint8_t* to = dst.Row(y + row) + static_cast<ptrdiff_t>(x) * bytes;
-        if (format.code == TPixelFormat::RGB565) {
-            loops.alphaMap565(reinterpret_cast<uint16_t*>(to),
-                              reinterpret_cast<const uint16_t*>(from), opacity, count);
-        } else if (format.code == TPixelFormat::RGB555) {
+    if (format.code == TPixelFormat::RGB565) {
+        loops.alphaMapRows565(rows, 0, 0);
+    } else if (format.IsXrgb8888()) {
+        loops.alphaMapRows32(rows, 0, 0);
+    } else if (format.code == TPixelFormat::RGB555) {
+        EachRow(rows, [&](uint8_t* to, const uint8_t* from, const uint8_t* opacity) {
             AlphaMap555(reinterpret_cast<uint16_t*>(to), reinterpret_cast<const uint16_t*>(from),
-                        opacity, count);
-        } else if (format.IsXrgb8888()) {
-            loops.alphaMap32(reinterpret_cast<uint32_t*>(to),
-                             reinterpret_cast<const uint32_t*>(from), opacity, count);
-        } else {
-            AlphaMapGeneric(to, from, opacity, count, format);
-        }
+                        opacity, rows.width);
+        });
+    } else {
+        EachRow(rows, [&](uint8_t* to, const uint8_t* from, const uint8_t* opacity) {
+            AlphaMapGeneric(to, from, opacity, rows.width, format);
+        });
     }
     return BLIT_OK;
 }

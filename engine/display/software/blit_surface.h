@@ -160,6 +160,8 @@ public:
 private:
     // The common clipping of every blit; false when nothing remains.
     bool clipBlit(const TBlitSurface& dst, int32_t& x, int32_t& y, TRect& src) const;
+    // The rows of a clipped blit of src to (x, y) on dst, without an alpha map.
+    TBlitRows rowsFor(TBlitSurface& dst, int32_t x, int32_t y, const TRect& src);
     const TBlendKernels& kernels() const;
     void countBlit() const;
 

@@ -368,3 +368,56 @@ TEST(BlitSurface, QuadsMapTheSourceAffinely) {
                                  {-2000000000, 2000000000}};
     EXPECT_EQ(sprite->drawQuad(back, huge, {0, 0, 4, 4}), BLIT_OK);
 }
+
+// A surface copied onto itself with the areas overlapping (scrolling a picture in place) must
+// give what a copy through a separate buffer gives, in every direction, keyed or not.
+TEST(BlitSurface, OverlappingCopyOntoItselfMatchesACopyThroughABuffer) {
+    auto screen = MakeScreen(TPixelFormat::Xrgb8888());
+    constexpr uint32_t KEY = 0x00FF00;
+    struct Case {
+        int32_t x, y;
+        TRect src;
+        bool keyed;
+    };
+    const Case cases[] = {
+        {2, 3, {0, 0, 12, 10}, false}, {0, 4, {0, 0, 16, 10}, false}, // down
+        {1, 0, {0, 2, 14, 6}, false},  {3, 0, {0, 0, 12, 16}, true},  // right
+        {0, 0, {2, 3, 16, 16}, false}, {0, 0, {4, 1, 16, 9}, true},   // up and left
+        {5, 1, {0, 2, 10, 14}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " keyed " << c.keyed);
+        auto surface = MakeSurface(*screen, 16, 16, 0);
+        for (int32_t y = 0; y < 16; ++y) {
+            for (int32_t x = 0; x < 16; ++x) {
+                // Every seventh pixel is the key, so keyed copies skip some.
+                surface->setPixel(x, y, (x + y * 16) % 7 == 0 ? KEY : 0x010203u * (x + y * 16));
+            }
+        }
+        if (c.keyed) {
+            surface->setColourKey(KEY);
+        }
+        std::vector<uint32_t> expected(256);
+        for (int32_t y = 0; y < 16; ++y) {
+            for (int32_t x = 0; x < 16; ++x) {
+                expected[static_cast<size_t>(y * 16 + x)] = surface->getPixel(x, y);
+            }
+        }
+        for (int32_t y = c.src.y1; y < c.src.y2; ++y) {
+            for (int32_t x = c.src.x1; x < c.src.x2; ++x) {
+                const uint32_t pixel = surface->getPixel(x, y);
+                const int32_t tx = c.x + x - c.src.x1, ty = c.y + y - c.src.y1;
+                if (tx < 16 && ty < 16 && !(c.keyed && pixel == KEY)) {
+                    expected[static_cast<size_t>(ty * 16 + tx)] = pixel;
+                }
+            }
+        }
+        ASSERT_EQ(surface->blitOpaque(*surface, c.x, c.y, c.src), BLIT_OK);
+        for (int32_t y = 0; y < 16; ++y) {
+            for (int32_t x = 0; x < 16; ++x) {
+                ASSERT_EQ(surface->getPixel(x, y), expected[static_cast<size_t>(y * 16 + x)])
+                    << "at " << x << "," << y;
+            }
+        }
+    }
+}
