@@ -1,6 +1,10 @@
 // TControls: the per-step control state that the menus, the game states and the hero read.
 #pragma once
 
+class TJoystick;
+class TKeyboard;
+class TMouse;
+
 // Eighteen flags, held controls first and then the ones that went down this step.
 struct TControls {
     bool left = false;
@@ -22,3 +26,8 @@ struct TControls {
     bool anyPressed = false;
     bool acceptPressed = false;
 };
+
+// The controls of one step from the keyboard, the first joystick and the mouse, as they stand
+// after the display's latest input read: arrows or the stick move, Up or button 2 jumps, the
+// Ctrl keys, Space, keypad 0 or button 1 fire, Space and Return also accept.
+TControls ReadControls(const TKeyboard& keyboard, const TJoystick& joystick, const TMouse& mouse);
