@@ -1,0 +1,272 @@
+// The stone's flight, bounces and fading, the boomerang's return, and their hits and sounds.
+#include "game/world/projectiles.h"
+
+#include "engine/audio/sound_system.h"
+#include "engine/display/surface.h"
+#include "engine/res/animation.h"
+#include "game/world/level.h"
+#include "game/world/player.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float MASS = 20.0f;
+constexpr float BOUNCE = 0.7f;
+constexpr float FRICTION = 0.4f;
+constexpr int32_t STONE_PHYSICS = 215;
+constexpr int32_t BOOMERANG_PHYSICS = PHYS_ALL_ENTITIES | PHYS_PLAYER;
+constexpr int32_t METAL_TAG = 1;
+constexpr float SPENT_FADE = 3.0f;
+
+std::unique_ptr<TAnimationPlayer> MakeSprite(TProjectileHost& host, const char* name) {
+    TAnimation* set = host.GetAnimations().Get(name);
+    if (set->GetCount() == 0) {
+        return nullptr;
+    }
+    auto sprite = std::make_unique<TAnimationPlayer>(*set);
+    sprite->Play(0);
+    return sprite;
+}
+
+// The player takes its speed only with Play, so the animation restarts at the time it has
+// reached, which lands on the same frame.
+void SetSpriteSpeed(TAnimationPlayer& sprite, float speed) {
+    if (sprite.getSpeed() == speed) {
+        return;
+    }
+    const TAnimation::TEntry& entry = sprite.getEntry();
+    float elapsed = sprite.getTime();
+    for (int32_t i = 0; i < sprite.getFrame(); ++i) {
+        elapsed += entry.frames[static_cast<size_t>(i)].duration;
+    }
+    sprite.Play(sprite.getAnimation(), elapsed, speed);
+}
+
+void DrawSprite(const TAnimationPlayer* sprite, const TVec2& pos, int32_t dx, int32_t dy,
+                bool mirror, float alpha) {
+    if (sprite == nullptr) {
+        return;
+    }
+    TSurface* frame = sprite->GetImage();
+    if (frame == nullptr) {
+        return;
+    }
+    const int32_t x = TruncToInt(pos.x) - frame->getWidth() / 2 + dx;
+    const int32_t y = TruncToInt(pos.y) - frame->getHeight() / 2 + dy;
+    frame->draw(x, y, mirror, false, alpha);
+}
+
+// Hurts and pushes an elliptical body; false for anything else.
+bool Strike(TEntity* other, const TVec2& vel, float mass, int32_t damage) {
+    if (other == nullptr || (other->GetFlags() & LAYER_ELLIPSE) == 0) {
+        return false;
+    }
+    other->ApplyImpulse(vel * mass);
+    other->Hurt(damage, 1);
+    return true;
+}
+
+} // namespace
+
+void TImpactSounds::Load(TSoundSystem* system, int32_t voices) {
+    if (loaded && source == system) {
+        return;
+    }
+    source = system;
+    loaded = true;
+    plain = system != nullptr ? system->GetSound("Sonidos\\Choca.wav", voices) : nullptr;
+    metal = system != nullptr ? system->GetSound("Sonidos\\ChocaMetal.wav", voices) : nullptr;
+}
+
+void TImpactSounds::Release() {
+    plain = nullptr;
+    metal = nullptr;
+    source = nullptr;
+    loaded = false;
+}
+
+void TImpactSounds::Play(bool useMetal, float volume) const {
+    TSound* sound = useMetal ? metal : plain;
+    if (sound != nullptr) {
+        sound->Play(volume, 0.0f, 1.0f);
+    }
+}
+
+TImpactSounds TStone::sounds;
+TImpactSounds TBoomerang::sounds;
+
+TStone::TStone(TProjectileHost& host, const TVec2& position, const TVec2& velocity, bool facingLeft)
+    : TPointBody(position, velocity, MASS, BOUNCE, FRICTION, STONE_PHYSICS), facingLeft(facingLeft),
+      host(&host) {
+    airborne = false;
+    sprite = MakeSprite(host, "Graficos\\Piedra.ani");
+    sounds.Load(host.GetSoundSystem(), 2);
+    host.AddShotFired();
+}
+
+TStone::~TStone() = default;
+
+void TStone::ReleaseSharedSounds() {
+    sounds.Release();
+}
+
+void TStone::Spend() {
+    phase = SPENT;
+    fade = SPENT_FADE;
+}
+
+bool TStone::Update(float dt) {
+    spin = std::min(1.0f, vel.LengthSquared() * 0.0001f);
+    if (spin < 0.1f) {
+        spin = 0.0f;
+    }
+    if (sprite != nullptr) {
+        sprite->Update(dt);
+        SetSpriteSpeed(*sprite, spin);
+    }
+    if (phase == FLYING && spin < 0.3f) {
+        Spend();
+    }
+    if (phase == SPENT) {
+        fade -= dt;
+        if (fade < 0.0f) {
+            return false;
+        }
+    }
+    return phase != REMOVED;
+}
+
+void TStone::TestEntity(TEntity& other, TCollisionInfo& info) {
+    if (phase != SPENT && (other.physics & PHYS_TARGET) != 0) {
+        TPointBody::TestEntity(other, info);
+    }
+}
+
+void TStone::OnCollision(TCollisionInfo& info) {
+    if (!info.hit) {
+        return;
+    }
+    if (Strike(info.other, vel, mass, 1)) {
+        host->AddShotHit();
+    }
+    const float k = std::min(1.0f, -0.001f * vel.Dot(info.normal));
+    if (info.otherTag == METAL_TAG) {
+        sounds.Play(true, (std::max(0.0f, k) + 1.0f) * 0.5f);
+    } else if (k > 0.2f) {
+        sounds.Play(false, k);
+    }
+    if (phase != SPENT) {
+        Spend();
+    }
+    TPointBody::OnCollision(info);
+}
+
+void TStone::Draw(int32_t dx, int32_t dy) {
+    DrawSprite(sprite.get(), pos, dx, dy, facingLeft, std::min(1.0f, fade));
+}
+
+TBoomerang::TBoomerang(TProjectileHost& host, const TVec2& position, const TVec2& velocity,
+                       bool facingLeft)
+    : TPointBody(position, velocity, MASS, BOUNCE, FRICTION, BOOMERANG_PHYSICS),
+      facingLeft(facingLeft), host(&host) {
+    airborne = false;
+    sprite = MakeSprite(host, "Graficos\\Boomerang.ani");
+    sounds.Load(host.GetSoundSystem(), 4);
+}
+
+TBoomerang::~TBoomerang() = default;
+
+void TBoomerang::ReleaseSharedSounds() {
+    sounds.Release();
+}
+
+void TBoomerang::Drop() {
+    phase = DROPPING;
+    if (TLevel* level = host->GetLevel()) {
+        level->BringToFront(this);
+    }
+    physics = PHYS_GRAVITY;
+    timer = 1.0f;
+}
+
+bool TBoomerang::Update(float dt) {
+    if (sprite != nullptr) {
+        sprite->Update(dt);
+    }
+    if (phase == OUTBOUND) {
+        Accelerate({0.0f, -500.0f}, dt);
+        timer -= dt;
+        if (timer < 0.0f) {
+            phase = RETURNING;
+        }
+    }
+    if (phase == RETURNING) {
+        if (TEntity* hero = host->GetPlayer()) {
+            // On the hero itself any direction will do: the contact catches it.
+            Accelerate((hero->pos - pos).Normalized() * 30000.0f, dt);
+        } else {
+            Drop();
+        }
+    }
+    if (phase != DROPPING) {
+        const float length = vel.Length();
+        if (length > 0.0f) {
+            vel *= SPEED / length;
+        }
+        return phase != CAUGHT;
+    }
+    timer -= dt;
+    return timer > 0.0f;
+}
+
+void TBoomerang::TestEntity(TEntity& other, TCollisionInfo& info) {
+    if (phase == DROPPING) {
+        return;
+    }
+    if ((other.physics & PHYS_TARGET) != 0 ||
+        (phase == RETURNING && other.GetKind() == TPlayer::KIND)) {
+        TPointBody::TestEntity(other, info);
+    }
+}
+
+void TBoomerang::OnCollision(TCollisionInfo& info) {
+    if (!info.hit) {
+        return;
+    }
+    if (info.other != nullptr && (info.other->GetFlags() & LAYER_ELLIPSE) != 0 &&
+        info.other->GetKind() == TPlayer::KIND) {
+        if (phase == RETURNING) {
+            phase = CAUGHT;
+        }
+        return;
+    }
+    Strike(info.other, vel, mass, 2);
+    float k = -0.001f * vel.Dot(info.normal);
+    if (k > 1.0f) {
+        k = 1.0f;
+    }
+    if (k > 0.3f) {
+        sounds.Play(info.otherTag == METAL_TAG, info.otherTag == METAL_TAG ? (k + 1.0f) * 0.5f : k);
+    }
+    if (phase != DROPPING) {
+        Drop();
+    }
+    TPointBody::OnCollision(info);
+}
+
+void TBoomerang::Draw(int32_t dx, int32_t dy) {
+    DrawSprite(sprite.get(), pos, dx, dy, facingLeft, 1.0f);
+}
+
+TEntity* MakeProjectile(TProjectileHost& host, int32_t weapon, const TVec2& position,
+                        const TVec2& velocity, bool facingLeft) {
+    switch (weapon) {
+    case 1:
+        return new TStone(host, position, velocity, facingLeft);
+    case 2:
+        return new TBoomerang(host, position, velocity, facingLeft);
+    default:
+        return nullptr;
+    }
+}
