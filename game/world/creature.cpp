@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float MARGIN = 0.3f;        // how far off a surface a contact puts the body
+constexpr float MARGIN = 0.3f; // how far off a surface a contact puts the body
 constexpr int32_t MAX_PUSH_PASSES = 64;
 
 TBounds SegmentBox(const TVec2& a, const TVec2& b) {

@@ -2,6 +2,7 @@
 // leaving, what is drawn where), the mode around it, and once from the built pack.
 #include "app/hiscore_screen.h"
 
+#include "app_fixtures.h"
 #include "engine/audio/sound_system.h"
 #include "engine/core/error.h"
 #include "engine/display/display_factory.h"
@@ -9,7 +10,6 @@
 #include "engine/input/controls.h"
 #include "engine/res/file_system.h"
 #include "engine/res/image.h"
-#include "fixtures.h"
 #include "recording_display.h"
 
 #include <gtest/gtest.h>
@@ -70,49 +70,15 @@ public:
     THiScoreMode* mode = nullptr;
 };
 
-void WritePng(const TempDir& dir, const std::string& relative, int32_t width, int32_t height,
-              uint8_t shade) {
-    dir.Write(relative, "");
-    TImage image;
-    ASSERT_TRUE(image.Create(width, height, 24));
-    for (int32_t i = 0; i < image.GetPitch() * height; ++i) {
-        image.GetData()[i] = shade;
-    }
-    ASSERT_TRUE(image.Save((dir.Path() + "/" + relative).c_str()));
-}
-
-// Every printable character is a 4 x 8 cell, so a drawn glyph tells its character by where it
-// was cut from and a text of n characters measures 4n.
-std::string FontFile() {
-    std::string text = "\"Fuentes\\KnobbyPine.png\"\n";
-    for (int32_t c = 32; c < 127; ++c) {
-        int32_t x = (c - 32) * 4;
-        text +=
-            std::to_string(c) + " " + std::to_string(x) + " 0 " + std::to_string(x + 4) + " 8\n";
-    }
-    return text;
-}
-
-struct Text {
-    int32_t x;
-    int32_t y;
-    std::string text;
-    bool operator==(const Text&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Text& text) {
-    return out << "\"" << text.text << "\" at (" << text.x << ", " << text.y << ")";
-}
-
 class HiScoreScreenTest : public testing::Test {
 protected:
     HiScoreScreenTest() : cwd(dir.Path()) {
         // Odd sizes, so centring by integer halves is seen.
-        WritePng(dir, "Graficos/Guis/HiScores.png", 201, 41, 200);
-        WritePng(dir, "Graficos/Guis/Estrella1.png", 15, 13, 150);
-        WritePng(dir, "Graficos/Guis/Estrella2.png", 9, 11, 100);
-        WritePng(dir, "Fuentes/KnobbyPine.png", 95 * 4, 8, 255);
-        dir.Write("Fuentes/KnobbyPine.txt", FontFile());
+        WriteTestPng(dir, "Graficos/Guis/HiScores.png", 201, 41, 200);
+        WriteTestPng(dir, "Graficos/Guis/Estrella1.png", 15, 13, 150);
+        WriteTestPng(dir, "Graficos/Guis/Estrella2.png", 9, 11, 100);
+        WriteTestPng(dir, "Fuentes/KnobbyPine.png", 95 * 4, 8, 255);
+        dir.Write("Fuentes/KnobbyPine.txt", GridFontFile(FONT_IMAGE));
         files.AddSearchPath("");
         const char* const names[] = {"Ana", "50%d", "", "Bea", "Zed"};
         const int32_t scores[] = {123456, 7000, 300, 5, -42};
@@ -142,20 +108,6 @@ protected:
     }
 
     // The font's glyphs joined into the texts they spell, in drawing order.
-    std::vector<Text> Texts() const {
-        std::vector<Text> texts;
-        int32_t pen = 0;
-        for (const TDrawCall& call : Calls(TDrawCall::DRAW_REGION, FONT_IMAGE)) {
-            char c = static_cast<char>(call.subRect.x1 / 4 + 32);
-            if (texts.empty() || call.x != pen || call.y != texts.back().y) {
-                texts.push_back({call.x, call.y, ""});
-            }
-            texts.back().text += c;
-            pen = call.x + 4;
-        }
-        return texts;
-    }
-
     TempDir dir;
     WorkingDirectory cwd;
     TFileSystem files;
@@ -276,12 +228,12 @@ TEST_F(HiScoreScreenTest, FullyShownDrawsBoxTitleRowsAndStars) {
     EXPECT_EQ(titles[0].y, 110);
 
     // Names at x 160, scores right-aligned to 480; texts are printed as they stand.
-    std::vector<Text> wanted = {
+    std::vector<TDrawnText> wanted = {
         {160, 180, "Ana"},       {480 - 24, 180, "123456"}, {160, 220, "50%d"},
         {480 - 16, 220, "7000"}, {480 - 12, 260, "300"},    {160, 300, "Bea"},
         {480 - 4, 300, "5"},     {160, 340, "Zed"},         {480 - 12, 340, "-42"},
     };
-    EXPECT_EQ(Texts(), wanted);
+    EXPECT_EQ(DrawnTexts(display, FONT_IMAGE), wanted);
 
     std::vector<TDrawCall> star1 = Calls(TDrawCall::DRAW, STAR1);
     std::vector<TDrawCall> star2 = Calls(TDrawCall::DRAW, STAR2);
@@ -313,7 +265,7 @@ TEST_F(HiScoreScreenTest, RowsSlideFromAlternateSidesAndLeaveTheOtherWay) {
         bool leaving;
         float fade;
         int32_t titleX;
-        std::vector<Text> firstTwoRows;
+        std::vector<TDrawnText> firstTwoRows;
     };
     const Case cases[] = {
         {"appearing, half way",
@@ -347,9 +299,9 @@ TEST_F(HiScoreScreenTest, RowsSlideFromAlternateSidesAndLeaveTheOtherWay) {
                   c.leaving ? THiScoreScreen::LEAVING : THiScoreScreen::APPEARING);
         ASSERT_FLOAT_EQ(screen->getFade(), c.fade);
         Redraw(*screen);
-        std::vector<Text> texts = Texts();
+        std::vector<TDrawnText> texts = DrawnTexts(display, FONT_IMAGE);
         ASSERT_GE(texts.size(), 4u);
-        EXPECT_EQ(std::vector<Text>(texts.begin(), texts.begin() + 4), c.firstTwoRows);
+        EXPECT_EQ(std::vector<TDrawnText>(texts.begin(), texts.begin() + 4), c.firstTwoRows);
         std::vector<TDrawCall> titles = Calls(TDrawCall::DRAW, TITLE);
         ASSERT_EQ(titles.size(), 1u);
         EXPECT_EQ(titles[0].x, c.titleX);

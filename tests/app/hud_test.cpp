@@ -2,6 +2,7 @@
 // the clock's frames and ticks), and once from the built pack through the software renderer.
 #include "app/hud.h"
 
+#include "app_fixtures.h"
 #include "engine/audio/sound_system.h"
 #include "engine/core/error.h"
 #include "engine/display/display_factory.h"
@@ -9,7 +10,6 @@
 #include "engine/res/animation.h"
 #include "engine/res/file_system.h"
 #include "engine/res/image.h"
-#include "fixtures.h"
 #include "recording_display.h"
 
 #include <gtest/gtest.h>
@@ -91,51 +91,18 @@ const Picture PICTURES[] = {
     {"Graficos/Items/Boomerangs.png", 40, 33},
 };
 
-void WritePng(const TempDir& dir, const std::string& relative, int32_t width, int32_t height) {
-    dir.Write(relative, "");
-    TImage image;
-    ASSERT_TRUE(image.Create(width, height, 24));
-    for (int32_t i = 0; i < image.GetPitch() * height; ++i) {
-        image.GetData()[i] = static_cast<uint8_t>(i * 7);
-    }
-    ASSERT_TRUE(image.Save((dir.Path() + "/" + relative).c_str()));
-}
-
-// Every printable character is a 4 x 8 cell, so a drawn glyph tells its character by where it
-// was cut from and a text of n characters measures 4n.
-std::string FontFile() {
-    std::string text = "\"Fuentes\\Tarvo.png\"\n";
-    for (int32_t c = 32; c < 127; ++c) {
-        int32_t x = (c - 32) * 4;
-        text +=
-            std::to_string(c) + " " + std::to_string(x) + " 0 " + std::to_string(x + 4) + " 8\n";
-    }
-    return text;
-}
-
-struct Text {
-    int32_t x;
-    int32_t y;
-    std::string text;
-    bool operator==(const Text&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Text& text) {
-    return out << "\"" << text.text << "\" at (" << text.x << ", " << text.y << ")";
-}
-
 class HudTest : public testing::Test {
 protected:
     HudTest() : cwd(dir.Path()) {
         for (const Picture& picture : PICTURES) {
-            WritePng(dir, picture.file, picture.width, picture.height);
+            WriteTestPng(dir, picture.file, picture.width, picture.height);
         }
-        WritePng(dir, "Fuentes/Tarvo.png", 95 * 4, 8);
-        dir.Write("Fuentes/Tarvo.txt", FontFile());
+        WriteTestPng(dir, "Fuentes/Tarvo.png", 95 * 4, 8);
+        dir.Write("Fuentes/Tarvo.txt", GridFontFile(FONT_IMAGE));
         std::string ani = "Animaciones {\n";
         for (int32_t k = 0; k < 10; ++k) {
             std::string name = "Reloj" + std::to_string(k);
-            WritePng(dir, "Graficos/Reloj/" + name + ".png", 21, 21);
+            WriteTestPng(dir, "Graficos/Reloj/" + name + ".png", 21, 21);
             ani += "  " + name + " Loop { (\"Graficos\\Reloj\\" + name + ".png\", 1.0) }\n";
         }
         dir.Write("Graficos/Reloj.ani", ani + "}\n");
@@ -167,25 +134,8 @@ protected:
     }
 
     // The font's glyphs joined into the texts they spell, in drawing order.
-    std::vector<Text> Texts() const {
-        std::vector<Text> texts;
-        int32_t pen = 0;
-        for (const TDrawCall& call : display.calls) {
-            if (call.kind != TDrawCall::DRAW_REGION || call.surface != FONT_IMAGE) {
-                continue;
-            }
-            char c = static_cast<char>(call.subRect.x1 / 4 + 32);
-            if (texts.empty() || call.x != pen || call.y != texts.back().y) {
-                texts.push_back({call.x, call.y, ""});
-            }
-            texts.back().text += c;
-            pen = call.x + 4;
-        }
-        return texts;
-    }
-
     bool HasText(const std::string& text) const {
-        for (const Text& t : Texts()) {
+        for (const TDrawnText& t : DrawnTexts(display, FONT_IMAGE)) {
             if (t.text == text) {
                 return true;
             }
@@ -246,8 +196,8 @@ TEST_F(HudTest, DrawsEveryIndicatorAtItsPlaceInOrder) {
     EXPECT_EQ(bar.x2, 63);
     EXPECT_EQ(bar.y2, 20);
 
-    std::vector<Text> texts = Texts();
-    std::vector<Text> wanted = {
+    std::vector<TDrawnText> texts = DrawnTexts(display, FONT_IMAGE);
+    std::vector<TDrawnText> wanted = {
         {305 - 2, 18, "3"},      // lives, centred
         {630 - 20, 16, "12345"}, // score, right-aligned
         {500, 0, "2nd"},         // place

@@ -2,12 +2,12 @@
 // files and pictures the tests write: timing, sounds, the end of a show, drawing, errors.
 #include "app/presentation.h"
 
+#include "app_fixtures.h"
 #include "engine/audio/sound_system.h"
 #include "engine/core/error.h"
 #include "engine/input/controls.h"
 #include "engine/res/file_system.h"
 #include "engine/res/image.h"
-#include "fixtures.h"
 #include "recording_display.h"
 
 #include <gtest/gtest.h>
@@ -86,24 +86,13 @@ void WritePng(const TempDir& dir, const std::string& relative, int32_t width, in
     ASSERT_TRUE(image.Save((dir.Path() + "/" + relative).c_str()));
 }
 
-// Every printable character is a 4 x 8 cell, so a text of n characters measures 4n.
-std::string FontFile() {
-    std::string text = "\"Fuentes\\Tarvo.png\"\n";
-    for (int32_t c = 32; c < 127; ++c) {
-        int32_t x = (c - 32) * 4;
-        text +=
-            std::to_string(c) + " " + std::to_string(x) + " 0 " + std::to_string(x + 4) + " 8\n";
-    }
-    return text;
-}
-
 class PresentationTest : public testing::Test {
 protected:
     PresentationTest() : cwd(dir.Path()) {
         WritePng(dir, "Graficos/Blanca.png", 64, 32, 255, 255, 255);
         WritePng(dir, "Graficos/Roja.png", 40, 20, 255, 0, 0);
         WritePng(dir, "Fuentes/Tarvo.png", 95 * 4, 8, 255, 255, 255);
-        dir.Write("Fuentes/Tarvo.txt", FontFile());
+        dir.Write("Fuentes/Tarvo.txt", GridFontFile(FONT_IMAGE));
         files.AddSearchPath("");
     }
 

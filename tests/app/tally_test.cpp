@@ -3,6 +3,7 @@
 // software renderer.
 #include "app/tally.h"
 
+#include "app_fixtures.h"
 #include "engine/audio/sound_system.h"
 #include "engine/core/error.h"
 #include "engine/display/display_factory.h"
@@ -10,7 +11,6 @@
 #include "engine/input/controls.h"
 #include "engine/res/file_system.h"
 #include "engine/res/image.h"
-#include "fixtures.h"
 #include "recording_display.h"
 
 #include <gtest/gtest.h>
@@ -100,45 +100,12 @@ public:
     std::string mapName = "Mapas\\Bosque1.txt";
 };
 
-void WritePng(const TempDir& dir, const std::string& relative, int32_t width, int32_t height) {
-    dir.Write(relative, "");
-    TImage image;
-    ASSERT_TRUE(image.Create(width, height, 24));
-    for (int32_t i = 0; i < image.GetPitch() * height; ++i) {
-        image.GetData()[i] = static_cast<uint8_t>(i * 7);
-    }
-    ASSERT_TRUE(image.Save((dir.Path() + "/" + relative).c_str()));
-}
-
-// Every printable character is a 4 x 8 cell, so a drawn glyph tells its character by where it
-// was cut from and a text of n characters measures 4n.
-std::string FontFile() {
-    std::string text = "\"Fuentes\\Tarvo.png\"\n";
-    for (int32_t c = 32; c < 127; ++c) {
-        int32_t x = (c - 32) * 4;
-        text +=
-            std::to_string(c) + " " + std::to_string(x) + " 0 " + std::to_string(x + 4) + " 8\n";
-    }
-    return text;
-}
-
-struct Text {
-    int32_t x;
-    int32_t y;
-    std::string text;
-    bool operator==(const Text&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Text& text) {
-    return out << "\"" << text.text << "\" at (" << text.x << ", " << text.y << ")";
-}
-
 class TallyTest : public testing::Test {
 protected:
     TallyTest() : cwd(dir.Path()) {
-        WritePng(dir, "Graficos/Guis/WellDone.png", BANNER_WIDTH, 50);
-        WritePng(dir, "Fuentes/Tarvo.png", 95 * 4, 8);
-        dir.Write("Fuentes/Tarvo.txt", FontFile());
+        WriteTestPng(dir, "Graficos/Guis/WellDone.png", BANNER_WIDTH, 50);
+        WriteTestPng(dir, "Fuentes/Tarvo.png", 95 * 4, 8);
+        dir.Write("Fuentes/Tarvo.txt", GridFontFile(FONT_IMAGE));
         files.AddSearchPath("");
         game.font = display.LoadFont(FONT_NAME);
         game.users.AddUser("Ana");
@@ -174,31 +141,14 @@ protected:
         return steps;
     }
 
-    std::vector<Text> Texts() const {
-        std::vector<Text> texts;
-        int32_t pen = 0;
-        for (const TDrawCall& call : display.calls) {
-            if (call.kind != TDrawCall::DRAW_REGION || call.surface != FONT_IMAGE) {
-                continue;
-            }
-            char c = static_cast<char>(call.subRect.x1 / 4 + 32);
-            if (texts.empty() || call.x != pen || call.y != texts.back().y) {
-                texts.push_back({call.x, call.y, ""});
-            }
-            texts.back().text += c;
-            pen = call.x + 4;
-        }
-        return texts;
-    }
-
-    std::vector<Text> Redraw(TTally& tally) {
+    std::vector<TDrawnText> Redraw(TTally& tally) {
         display.calls.clear();
         tally.Draw();
-        return Texts();
+        return DrawnTexts(display, FONT_IMAGE);
     }
 
     bool Shows(TTally& tally, const std::string& text) {
-        for (const Text& t : Redraw(tally)) {
+        for (const TDrawnText& t : Redraw(tally)) {
             if (t.text == text) {
                 return true;
             }
@@ -276,10 +226,11 @@ TEST_F(TallyTest, EnergyCountsAHundredAPointAndAFullBarIsPerfect) {
         EXPECT_EQ(game.scoreAdds.front(), c.bonus);
         EXPECT_EQ(game.score, 1000 + c.bonus);
         EXPECT_LE(game.energy, 0);
-        std::vector<Text> texts = Redraw(*tally);
-        EXPECT_NE(std::find(texts.begin(), texts.end(), Text{192, 150, c.label}), texts.end());
+        std::vector<TDrawnText> texts = Redraw(*tally);
+        EXPECT_NE(std::find(texts.begin(), texts.end(), TDrawnText{192, 150, c.label}),
+                  texts.end());
         std::string number = std::to_string(c.bonus);
-        Text shown{448 - 4 * static_cast<int32_t>(number.size()), 150, number};
+        TDrawnText shown{448 - 4 * static_cast<int32_t>(number.size()), 150, number};
         EXPECT_NE(std::find(texts.begin(), texts.end(), shown), texts.end());
     }
 }
@@ -428,11 +379,11 @@ TEST_F(TallyTest, AFirstFinishShowsFirstGoalThenAnnouncesTheNewMark) {
     EXPECT_EQ(sound.Plays("Sonidos\\Yeah.wav"), 1);
     EXPECT_TRUE(tally->isNewBest());
     EXPECT_FLOAT_EQ(tally->getFlash(), 1.0f);
-    std::vector<Text> texts = Redraw(*tally);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), Text{192, 350, "Best mark performed"}),
+    std::vector<TDrawnText> texts = Redraw(*tally);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), TDrawnText{192, 350, "Best mark performed"}),
               texts.end());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), Text{192, 380, "by: Ana"}), texts.end());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), Text{448 - 12, 380, "300"}), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), TDrawnText{192, 380, "by: Ana"}), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), TDrawnText{448 - 12, 380, "300"}), texts.end());
     EXPECT_FALSE(Shows(*tally, "First goal on this level!"));
     RunToEnd(*tally);
     // Later points raise the mark without announcing it again.
@@ -519,11 +470,11 @@ TEST_F(TallyTest, ThePanelAndItsRowsAreDrawnInPlace) {
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->x, (640 - BANNER_WIDTH) / 2);
     EXPECT_EQ(banner->y, 85);
-    EXPECT_TRUE(Texts().empty()) << "no rows before the counting";
+    EXPECT_TRUE(DrawnTexts(display, FONT_IMAGE).empty()) << "no rows before the counting";
 
     RunToState(*tally, TTally::STATE_ITEMS);
-    std::vector<Text> texts = Redraw(*tally);
-    std::vector<Text> wanted = {
+    std::vector<TDrawnText> texts = Redraw(*tally);
+    std::vector<TDrawnText> wanted = {
         {192, 150, "Energy bonus:"},
         {448 - 4, 150, "0"},
         {192, 180, "Time bonus:"},

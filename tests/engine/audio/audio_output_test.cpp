@@ -5,10 +5,10 @@
 #include "engine/audio/fluid_music.h"
 #include "engine/audio/openal_sound_system.h"
 
-#include "fixtures.h"
 #include "audio_fixtures.h"
 #include "engine/audio/wav_file.h"
 #include "engine/res/file_system.h"
+#include "fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // MIDI music: file check, cache, one music at a time, repeats, master volume, no soundfont.
 #include "engine/audio/fluid_music.h"
 
-#include "fixtures.h"
 #include "audio_fixtures.h"
 #include "engine/audio/openal_sound_system.h"
 #include "engine/core/error.h"
 #include "engine/res/file_system.h"
+#include "fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The working audio system's effects: loading, cache, channels, voices, levels handed to OpenAL.
 #include "engine/audio/openal_sound_system.h"
 
-#include "fixtures.h"
 #include "audio_fixtures.h"
 #include "engine/audio/silent_sound_system.h"
 #include "engine/core/error.h"
 #include "engine/res/file_system.h"
+#include "fixtures.h"
 
 #include <gtest/gtest.h>
 

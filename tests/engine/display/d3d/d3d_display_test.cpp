@@ -1,7 +1,6 @@
 // The Direct3D-like display on SDL's software renderer under the dummy video driver: set-up
 // and its failures, drawing read back from the back buffer, the state cache, device rebuilds,
 // tiling, and the probe.
-#include "fixtures.h"
 #include "d3d_test_support.h"
 #include "engine/core/error.h"
 #include "engine/display/d3d/d3d_display.h"
@@ -11,6 +10,7 @@
 #include "engine/display/tiled_surface.h"
 #include "engine/platform/probes.h"
 #include "engine/res/file_system.h"
+#include "fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // made in the same run: on SDL's software renderer (dummy video driver) and on its GL
 // renderer (X server). Filtering, rasterisation rules and rotated edges differ a little, so
 // the pictures agree within a tolerance rather than exactly.
-#include "fixtures.h"
 #include "d3d_test_support.h"
 #include "engine/display/d3d/d3d_display.h"
 #include "engine/display/display_factory.h"
 #include "engine/display/software/ddraw_display.h"
 #include "engine/res/file_system.h"
+#include "fixtures.h"
 #include "reference_scene.h"
 
 #include <gtest/gtest.h>

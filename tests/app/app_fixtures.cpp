@@ -1,0 +1,48 @@
+// Pictures, the grid font and text read-back for the front-end tests.
+#include "app_fixtures.h"
+
+#include "engine/res/image.h"
+
+#include <gtest/gtest.h>
+
+void WriteTestPng(const TempDir& dir, const std::string& relative, int32_t width, int32_t height,
+                  int32_t shade) {
+    dir.Write(relative, "");
+    TImage image;
+    ASSERT_TRUE(image.Create(width, height, 24));
+    for (int32_t i = 0; i < image.GetPitch() * height; ++i) {
+        image.GetData()[i] = static_cast<uint8_t>(shade >= 0 ? shade : i * 7);
+    }
+    ASSERT_TRUE(image.Save((dir.Path() + "/" + relative).c_str()));
+}
+
+std::string GridFontFile(const char* image) {
+    std::string text = std::string("\"") + image + "\"\n";
+    for (int32_t c = 32; c < 127; ++c) {
+        const int32_t x = (c - 32) * 4;
+        text +=
+            std::to_string(c) + " " + std::to_string(x) + " 0 " + std::to_string(x + 4) + " 8\n";
+    }
+    return text;
+}
+
+std::ostream& operator<<(std::ostream& out, const TDrawnText& text) {
+    return out << "\"" << text.text << "\" at (" << text.x << ", " << text.y << ")";
+}
+
+std::vector<TDrawnText> DrawnTexts(const TRecordingDisplay& display, const char* fontImage) {
+    std::vector<TDrawnText> texts;
+    int32_t pen = 0;
+    for (const TDrawCall& call : display.calls) {
+        if (call.kind != TDrawCall::DRAW_REGION || call.surface != fontImage) {
+            continue;
+        }
+        const char c = static_cast<char>(call.subRect.x1 / 4 + 32);
+        if (texts.empty() || call.x != pen || call.y != texts.back().y) {
+            texts.push_back({call.x, call.y, ""});
+        }
+        texts.back().text += c;
+        pen = call.x + 4;
+    }
+    return texts;
+}
