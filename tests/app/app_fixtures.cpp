@@ -1,7 +1,12 @@
 // Pictures, the grid font and text read-back for the front-end tests.
 #include "app_fixtures.h"
 
+#include "engine/core/error.h"
+#include "engine/display/display_factory.h"
+#include "engine/display/software/ddraw_display.h"
 #include "engine/res/image.h"
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -45,4 +50,37 @@ std::vector<TDrawnText> DrawnTexts(const TRecordingDisplay& display, const char*
         pen = call.x + 4;
     }
     return texts;
+}
+
+TPackDisplay::TPackDisplay(const char* packPath) {
+    std::FILE* pack = std::fopen(packPath, "rb");
+    if (pack == nullptr) {
+        skipReason = std::string("the content pack is not built: ") + packPath;
+        return;
+    }
+    std::fclose(pack);
+    if (!files.AddPack(packPath)) {
+        skipReason = std::string("the content pack cannot be opened: ") + packPath;
+        return;
+    }
+    files.AddSearchPath("");
+    try {
+        display = createDisplay(files, "Vorn's Vidazuvad", 640, 480, 32, false, RENDER_SOFTWARE);
+    } catch (const TError& error) {
+        skipReason = std::string("no software display here: ") + error.GetText();
+        return;
+    }
+    for (const char* list : {"Guis.txt", "Bosses.txt", "Principal.txt"}) {
+        display->LoadResourceList(list);
+    }
+}
+
+bool TPackDisplay::Shoot(const std::string& path, TImage& image) const {
+    auto* software = dynamic_cast<TDDrawDisplay*>(display.get());
+    return software != nullptr && software->readBackBuffer(image) && image.Save(path.c_str());
+}
+
+uint32_t PixelAt(const TImage& image, int32_t x, int32_t y) {
+    const uint8_t* p = image.GetData() + y * image.GetPitch() + x * (image.GetBpp() / 8);
+    return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
 }

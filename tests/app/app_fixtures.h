@@ -2,10 +2,13 @@
 // their characters, and the texts read back from a recording display.
 #pragma once
 
+#include "engine/res/file_system.h"
+#include "engine/res/image.h"
 #include "fixtures.h"
 #include "recording_display.h"
 
 #include <cstdint>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,3 +35,21 @@ std::ostream& operator<<(std::ostream& out, const TDrawnText& text);
 // The grid font's glyphs among the display's calls, joined into the texts they spell, in
 // drawing order.
 std::vector<TDrawnText> DrawnTexts(const TRecordingDisplay& display, const char* fontImage);
+
+// The built content pack behind a software display with the game's resource lists loaded, for
+// the tests that draw the real pictures. skipReason says why there is none (no pack built, no
+// software display here); the lists' own errors are thrown.
+class TPackDisplay {
+public:
+    explicit TPackDisplay(const char* packPath);
+
+    // Reads back the frame drawn and writes it as a PNG at path, to be looked at.
+    bool Shoot(const std::string& path, TImage& image) const;
+
+    TFileSystem files;
+    std::unique_ptr<TDisplay> display;
+    std::string skipReason;
+};
+
+// The pixel at (x, y) of a 24- or 32-bit image as 0xRRGGBB.
+uint32_t PixelAt(const TImage& image, int32_t x, int32_t y);

@@ -396,27 +396,14 @@ TEST_F(HiScoreScreenTest, ScreenThatCannotLoadLeavesTheGameAsItWas) {
 TEST(HiScorePack, DrawsFromTheBuiltPack) {
     TempDir dir;
     WorkingDirectory cwd(dir.Path());
-    std::FILE* pack = std::fopen(PACK_PATH, "rb");
-    if (pack == nullptr) {
-        GTEST_SKIP() << "the content pack is not built: " << PACK_PATH;
+    TPackDisplay pack(PACK_PATH);
+    if (!pack.skipReason.empty()) {
+        GTEST_SKIP() << pack.skipReason;
     }
-    std::fclose(pack);
-    TFileSystem files;
-    ASSERT_TRUE(files.AddPack(PACK_PATH));
-    files.AddSearchPath("");
-    std::unique_ptr<TDisplay> display;
-    try {
-        display = createDisplay(files, "Vorn's Vidazuvad", 640, 480, 32, false, RENDER_SOFTWARE);
-    } catch (const TError& error) {
-        GTEST_SKIP() << "no software display here: " << error.GetText();
-    }
-    ASSERT_NE(display, nullptr);
+    TDisplay* display = pack.display.get();
     FakeSoundSystem sound;
     FakeGame game;
     try {
-        for (const char* list : {"Guis.txt", "Bosses.txt", "Principal.txt"}) {
-            display->LoadResourceList(list);
-        }
         THiScoreScreen screen(*display, sound, game);
         screen.Update(1.0f);
         screen.Update(1.3f);
@@ -426,14 +413,9 @@ TEST(HiScorePack, DrawsFromTheBuiltPack) {
         screen.Draw();
         display->endFrame();
         TImage image;
-        ASSERT_TRUE(dynamic_cast<TDDrawDisplay&>(*display).readBackBuffer(image));
-        std::string shot = std::string(HUD_SHOT_DIR) + "/hiscores.png";
-        ASSERT_TRUE(image.Save(shot.c_str()));
+        ASSERT_TRUE(pack.Shoot(std::string(HUD_SHOT_DIR) + "/hiscores.png", image));
         EXPECT_EQ(image.GetWidth(), 640);
-        auto pixel = [&](int32_t x, int32_t y) {
-            const uint8_t* p = image.GetData() + y * image.GetPitch() + x * (image.GetBpp() / 8);
-            return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-        };
+        auto pixel = [&](int32_t x, int32_t y) { return PixelAt(image, x, y); };
         // The dark box darkens the background; the corner keeps it.
         EXPECT_NE(pixel(130, 85), pixel(5, 5));
     } catch (const TError& error) {

@@ -515,21 +515,11 @@ TEST_F(TallyTest, ABannerFoundNowhereIsAnError) {
 }
 
 TEST(TallyPackTest, DrawsFromThePackThroughTheSoftwareRenderer) {
-    std::FILE* pack = std::fopen(PACK_PATH, "rb");
-    if (pack == nullptr) {
-        GTEST_SKIP() << "the content pack is not built: " << PACK_PATH;
+    TPackDisplay pack(PACK_PATH);
+    if (!pack.skipReason.empty()) {
+        GTEST_SKIP() << pack.skipReason;
     }
-    std::fclose(pack);
-    TFileSystem files;
-    ASSERT_TRUE(files.AddPack(PACK_PATH));
-    files.AddSearchPath("");
-    std::unique_ptr<TDisplay> display;
-    try {
-        display = createDisplay(files, "Vorn's Vidazuvad", 640, 480, 32, false, RENDER_SOFTWARE);
-    } catch (const TError& error) {
-        GTEST_SKIP() << "no software display here: " << error.GetText();
-    }
-    ASSERT_NE(display, nullptr);
+    TDisplay* display = pack.display.get();
     FakeSoundSystem sound;
     FakeGame game;
     game.users.AddUser("Ana");
@@ -539,9 +529,6 @@ TEST(TallyPackTest, DrawsFromThePackThroughTheSoftwareRenderer) {
     game.shotsHit = 9;
     game.items = {true, true, false, true};
     try {
-        for (const char* list : {"Guis.txt", "Bosses.txt", "Principal.txt"}) {
-            display->LoadResourceList(list);
-        }
         game.font = display->LoadFont(FONT_NAME);
         ASSERT_NE(game.font, nullptr);
         TTally tally(*display, sound, game);
@@ -556,13 +543,8 @@ TEST(TallyPackTest, DrawsFromThePackThroughTheSoftwareRenderer) {
         tally.Draw();
         display->endFrame();
         TImage image;
-        ASSERT_TRUE(dynamic_cast<TDDrawDisplay&>(*display).readBackBuffer(image));
-        std::string shot = std::string(HUD_SHOT_DIR) + "/tally.png";
-        ASSERT_TRUE(image.Save(shot.c_str()));
-        auto pixel = [&](int32_t x, int32_t y) {
-            const uint8_t* p = image.GetData() + y * image.GetPitch() + x * (image.GetBpp() / 8);
-            return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-        };
+        ASSERT_TRUE(pack.Shoot(std::string(HUD_SHOT_DIR) + "/tally.png", image));
+        auto pixel = [&](int32_t x, int32_t y) { return PixelAt(image, x, y); };
         uint32_t sky = pixel(10, 470);
         EXPECT_NE(pixel(320, 420), sky) << "no panel";
         EXPECT_NE(pixel(320, 100), sky) << "no banner";
