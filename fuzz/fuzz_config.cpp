@@ -2,6 +2,8 @@
 #include "engine/res/config.h"
 #include "engine/res/file_system.h"
 
+#include "fuzz_scratch.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,12 +15,6 @@
 namespace {
 
 constexpr char ERROR_HEADER[] = "Error in System.cfg (main configuration file)";
-
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 // A machine whose detection always ends in the same settings, counting what it is asked.
 class FakePlatform : public TConfigPlatform {
@@ -40,31 +36,10 @@ public:
     int messages = 0;
 };
 
-// One scratch directory for the whole run, in memory where the system offers it.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::filesystem::path base = std::filesystem::exists("/dev/shm")
-                                         ? std::filesystem::path("/dev/shm")
-                                         : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "vorn-fuzz-config-XXXXXX").string();
-        Check(::mkdtemp(pattern.data()) != nullptr);
-        path = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    std::string path;
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static ScratchDir scratch;
+    static ScratchDir scratch("config");
     const std::string fileName = scratch.path + "/system.cfg";
     FILE* out = std::fopen(fileName.c_str(), "wb");
     Check(out != nullptr);

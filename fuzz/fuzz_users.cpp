@@ -3,6 +3,8 @@
 #include "engine/audio/silent_sound_system.h"
 #include "engine/res/file_system.h"
 
+#include "fuzz_scratch.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,33 +15,6 @@
 #include <system_error>
 
 namespace {
-
-void Check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-// One scratch directory for the whole run, in memory where the system offers it.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::filesystem::path base = std::filesystem::exists("/dev/shm")
-                                         ? std::filesystem::path("/dev/shm")
-                                         : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "vorn-fuzz-users-XXXXXX").string();
-        Check(::mkdtemp(pattern.data()) != nullptr);
-        path = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    std::string path;
-};
 
 std::string ReadWhole(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
@@ -59,7 +34,7 @@ void CheckBounds(const TUsers& users) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static ScratchDir scratch;
+    static ScratchDir scratch("users");
     const std::string fileName = scratch.path + "/saved.dat";
     FILE* out = std::fopen(fileName.c_str(), "wb");
     Check(out != nullptr);
