@@ -22,7 +22,8 @@ public:
     virtual void PlayMusic(const char* name, bool loop) = 0;
     // The frozen level keeps moving while the banner is shown.
     virtual void UpdateLevel(float dt) = 0;
-    virtual void AddScore(int32_t points) = 0;
+    // True when the points crossed into an extra life that was given.
+    virtual bool AddScore(int32_t points) = 0;
     virtual int32_t GetHeroEnergy() const = 0;
     virtual void SetHeroEnergy(int32_t energy) = 0;
     // Seconds left on the level clock.

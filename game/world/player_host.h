@@ -55,7 +55,8 @@ public:
     virtual bool IsGodMode() = 0;
     // False when lives are at their maximum (the game pays points instead).
     virtual bool AddLife() = 0;
-    virtual void AddScore(int32_t points) = 0;
+    // True when the points crossed into an extra life that was given.
+    virtual bool AddScore(int32_t points) = 0;
     virtual void SetItemTaken(int32_t index) = 0;
     // Null plays nothing.
     virtual TSoundSystem* GetSoundSystem() = 0;

@@ -67,9 +67,10 @@ public:
         musicLoops = loop;
     }
     void UpdateLevel(float dt) override { levelUpdated += dt; }
-    void AddScore(int32_t points) override {
+    bool AddScore(int32_t points) override {
         score += points;
         scoreAdds.push_back(points);
+        return false;
     }
     int32_t GetHeroEnergy() const override { return energy; }
     void SetHeroEnergy(int32_t value) override { energy = value; }

@@ -130,7 +130,10 @@ protected:
         ++lives;
         return true;
     }
-    void AddScore(int32_t points) override { score += points; }
+    bool AddScore(int32_t points) override {
+        score += points;
+        return false;
+    }
     void SetItemTaken(int32_t index) override { taken.insert(index); }
     TSoundSystem* GetSoundSystem() override { return &sound; }
     TAnimationManager& GetAnimations() override { return *animations; }
