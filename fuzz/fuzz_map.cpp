@@ -1,26 +1,85 @@
 // Fuzzing the map loader, then spawning its placements over keywords that build each body
-// shape, and running a few world steps and frames over whatever the map declares.
+// shape and the real scenery objects, and running a few world steps and frames over whatever
+// the map declares.
 #include "fuzz_display.h"
+#include "fuzz_scratch.h"
 
 #include "engine/core/error.h"
+#include "engine/res/animation.h"
 #include "engine/res/stream.h"
 #include "game/world/bodies.h"
 #include "game/world/creature.h"
 #include "game/world/entity_table.h"
+#include "game/world/items.h"
 #include "game/world/level.h"
+#include "game/world/player.h"
+#include "game/world/spring.h"
+#include "game/world/sun.h"
+#include "game/world/text_box.h"
+#include "game/world/triggers.h"
+#include "game/world/water.h"
 
+#include <fstream>
 #include <vector>
 
 namespace {
 
-class TFuzzHost : public TLevelHost {
+// The animation sets and the font the scenery objects load, written once for the run; their
+// pictures come from the fuzz display.
+const ScratchDir& ObjectFiles() {
+    static const ScratchDir dir("map");
+    static const bool written = [] {
+        const auto write = [](const char* relative, const char* text) {
+            std::filesystem::create_directories(
+                std::filesystem::path(dir.path + "/" + relative).parent_path());
+            std::ofstream(dir.path + "/" + relative) << text;
+        };
+        write("Graficos/Resorte.ani", "Animaciones { Idle Loop { (\"Graficos\\R.png\", 0.1) }\n"
+                                      "Resorteando { (\"Graficos\\R.png\", 0.05) } }\n");
+        write("Graficos/ArenaMovediza.ani",
+              "Animaciones { Idle Loop { (\"Graficos\\A.png\", 0.1) } }\n");
+        write("Fuentes/Tarvo.txt", "\"Fuentes\\T.png\" 97 0 0 8 10 98 8 0 16 10 64 0 0 9 9\n");
+        return true;
+    }();
+    Check(written);
+    return dir;
+}
+
+class TFuzzHost : public TLevelHost, public TObjectHost, public TTriggerHost {
 public:
+    TFuzzHost(TFuzzDisplay& display, TFileSystem& files)
+        : display(&display), animations(display.getResourceManager(), files) {}
+
     void PlayMusic(const char*, bool) override {}
     void StopMusic() override {}
     TEntity* GetPlayer() override { return player; }
     bool IsItemTaken(int32_t index) override { return index % 2 == 1; }
     void SetItemsTotal(int32_t total) override { itemsTotal = total; }
+    // TObjectHost
+    TSurface* GetImage(const char*) override { return nullptr; }
+    int32_t Random() override { return 7; }
+    TDisplay& GetDisplay() override { return *display; }
+    TSoundSystem* GetSoundSystem() override { return nullptr; }
+    TAnimationManager& GetAnimations() override { return animations; }
+    TFont* GetFont() override { return nullptr; }
+    bool AddScore(int32_t) override { return false; }
+    // TTriggerHost
+    TPlayer* GetHero() override { return dynamic_cast<TPlayer*>(player); }
+    int32_t GetLevelState() override { return 1; }
+    bool IsGodMode() override { return false; }
+    int32_t GetAliensAlive() override { return 0; }
+    float GetLevelTime() override { return 100.0f; }
+    void SetLevelTime(float) override {}
+    void LevelCompleted(const char*) override {}
+    void LevelExitBonus(const char*) override {}
+    void LevelExitFall(const char*) override {}
+    void LevelExitTimeUp(const char*) override {}
+    TLevel* GetLevel() override { return level; }
+
+    TFuzzDisplay* display;
+    TAnimationManager animations;
     TEntity* player = nullptr;
+    TLevel* level = nullptr;
     int32_t itemsTotal = -1;
 };
 
@@ -49,14 +108,14 @@ void RegisterKeywords(TEntityTable& table, TFuzzHost& host) {
     table.Register("Plataforma", "%f %f", [](const TEntityArgs& a) {
         return new TPlatformBody(a.pos, a.reals[0], a.reals[1], 0);
     });
-    table.Register("Agua", "%d %d %f", [](const TEntityArgs& a) {
-        return new TPointBody(a.pos, {a.reals[0], static_cast<float>(a.ints[1])}, 1, 0.5f, 0.5f,
-                              PHYS_GRAVITY | PHYS_FLOOR | PHYS_PLATFORMS);
-    });
     table.Register("FinDeNivel", "%d %s", [](const TEntityArgs& a) {
         return new TAreaEntity(a.pos, {static_cast<float>(a.ints[0] % 1000), 40},
                                PHYS_ALL_ENTITIES);
     });
+    RegisterSpring(table, host);
+    RegisterWater(table, host);
+    RegisterTextBox(table, host);
+    RegisterSun(table, host);
 }
 
 } // namespace
@@ -67,12 +126,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::vector<uint8_t> bytes(data, data + size);
     TFileSystem files;
+    files.AddSearchPath((ObjectFiles().path + "/").c_str());
     TFuzzDisplay display(files);
     {
-        TFuzzHost host;
+        TFuzzHost host(display, files);
         TEntityTable table;
         RegisterKeywords(table, host);
         TLevel level(display, host, table);
+        host.level = &level;
         TMemoryStream stream("Mapas\\fuzz.map", bytes.data(), static_cast<int32_t>(size), false);
         try {
             level.Load("Mapas\\fuzz.map", stream);

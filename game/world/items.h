@@ -8,7 +8,11 @@
 
 #include <cstdint>
 
+class TAnimationManager;
+class TDisplay;
 class TEntityTable;
+class TFont;
+class TSoundSystem;
 class TSurface;
 
 // What items and platforms need from the game that runs them.
@@ -25,6 +29,16 @@ public:
     virtual TEntity* GetPlayer() = 0;
     // A non-negative random number.
     virtual int32_t Random() = 0;
+    // Pictures and their references, through the display's resource manager.
+    virtual TDisplay& GetDisplay() = 0;
+    // Null plays nothing.
+    virtual TSoundSystem* GetSoundSystem() = 0;
+    virtual TAnimationManager& GetAnimations() = 0;
+    // The game font the pop-ups are drawn in; null draws nothing.
+    virtual TFont* GetFont() = 0;
+    // True when the points crossed into an extra life that was given. (bool, as every host
+    // interface's AddScore: the game implements them all with its one AddScore.)
+    virtual bool AddScore(int32_t points) = 0;
 };
 
 // One row of the item table.

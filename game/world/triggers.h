@@ -6,7 +6,10 @@
 
 #include <cstdint>
 
+class TAnimationManager;
+class TDisplay;
 class TEntityTable;
+class TLevel;
 class TPlayer;
 
 // What the hazards and triggers need from the game that runs them.
@@ -31,6 +34,11 @@ public:
     virtual void LevelExitBonus(const char* destination) = 0;
     virtual void LevelExitFall(const char* destination) = 0;
     virtual void LevelExitTimeUp(const char* destination) = 0;
+    // Pictures, fonts, the screen size and plain rectangles.
+    virtual TDisplay& GetDisplay() = 0;
+    virtual TAnimationManager& GetAnimations() = 0;
+    // The running level (its camera), or null.
+    virtual TLevel* GetLevel() = 0;
 };
 
 // An invisible exit: 0 plain, 1 once the aliens are gone, 2 to a bonus map, 3 a fall that also

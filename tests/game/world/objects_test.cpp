@@ -26,6 +26,11 @@ protected:
     TSurface* GetImage(const char* /*name*/) override { return nullptr; }
     TEntity* GetPlayer() override { return hero; }
     int32_t Random() override { return nextRandom; }
+    TDisplay& GetDisplay() override { return *display; }
+    TSoundSystem* GetSoundSystem() override { return nullptr; }
+    TAnimationManager& GetAnimations() override { return Animations(); }
+    TFont* GetFont() override { return nullptr; }
+    bool AddScore(int32_t /*points*/) override { return false; }
 
     TEntity* hero = nullptr;
     int32_t nextRandom = 0;

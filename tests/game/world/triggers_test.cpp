@@ -37,7 +37,7 @@ protected:
     int32_t GetLevelState() override { return levelState; }
     bool IsGodMode() override { return godMode; }
     bool AddLife() override { return false; }
-    void AddScore(int32_t /*points*/) override {}
+    bool AddScore(int32_t /*points*/) override { return false; }
     void SetItemTaken(int32_t /*index*/) override {}
     TSoundSystem* GetSoundSystem() override { return nullptr; }
     TAnimationManager& GetAnimations() override { return *animations; }
@@ -58,6 +58,7 @@ protected:
     void LevelExitBonus(const char* d) override { exits.push_back(std::string("bonus ") + d); }
     void LevelExitFall(const char* d) override { exits.push_back(std::string("fall ") + d); }
     void LevelExitTimeUp(const char* d) override { exits.push_back(std::string("time ") + d); }
+    TDisplay& GetDisplay() override { return *display; }
 
     TPlayer& MakeHero(const TVec2& pos) {
         hero = std::make_unique<TPlayer>(*this, pos, false);

@@ -1,6 +1,14 @@
 // The world tests' fixture: pictures on disk, a host, and keywords that build plain bodies.
 #include "world_fixture.h"
 
+#include "engine/res/image.h"
+#include "game/world/player.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+
 std::string TgaPicture(int32_t w, int32_t h) {
     std::string bytes(18, '\0');
     bytes[2] = 2; // uncompressed true colour
@@ -43,6 +51,14 @@ WorldFixture::WorldFixture() {
 WorldFixture::~WorldFixture() {
     level.reset();
     host.player = nullptr;
+    animationStore.reset(); // its frames go back to the display first
+}
+
+TAnimationManager& WorldFixture::Animations() {
+    if (animationStore == nullptr) {
+        animationStore = std::make_unique<TAnimationManager>(display->getResourceManager(), files);
+    }
+    return *animationStore;
 }
 
 void WorldFixture::Record(const TEntityArgs& args) {
@@ -63,4 +79,87 @@ std::vector<TLayerObject*> WorldFixture::List(TLayerObject* head) {
         objects.push_back(o);
     }
     return objects;
+}
+
+void WorldFixture::WritePicture(const std::string& relative, int32_t w, int32_t h) {
+    if (relative.find(".png") == std::string::npos) {
+        dir.Write(relative, TgaPicture(w, h));
+        return;
+    }
+    const std::string path = dir.Write(relative, "");
+    TImage image;
+    ASSERT_TRUE(image.Create(w, h, 24));
+    std::memset(image.GetData(), 0x40, static_cast<size_t>(image.GetPitch()) * h);
+    ASSERT_TRUE(image.Save(path.c_str()));
+}
+
+void WorldFixture::WriteFont() {
+    WritePicture("Fuentes/Tarvo.tga", 8, 10);
+    std::string records = "\"Fuentes\\Tarvo.tga\"\n";
+    for (int32_t c = 32; c < 127; ++c) {
+        records += std::to_string(c) + " 0 0 8 10\n";
+    }
+    dir.Write("Fuentes/Tarvo.txt", records);
+}
+
+void WorldFixture::WriteHeroAnimations() {
+    static const char* const NAMES[] = {"Quieto",     "Pararse",         "Espera",       "Espera2",
+                                        "Corre",      "Salta",           "Salta_Parado", "Cae",
+                                        "Cae_Parado", "Herido",          "Festeja",      "Arroja",
+                                        "Agacha",     "Arroja_Agachado", "Pierde",       "Ahoga"};
+    WritePicture("Graficos/Dino.tga", 20, 40);
+    std::string ani = "Animaciones {\n";
+    for (const char* name : NAMES) {
+        ani += std::string("  ") + name + " { (\"Graficos\\Dino.tga\", 0.1) }\n";
+    }
+    dir.Write("Graficos/Dino.ani", ani + "}\n");
+}
+
+namespace {
+
+class TLoggedSound : public TSound {
+public:
+    TLoggedSound(std::string name, std::vector<std::string>& log)
+        : name(std::move(name)), log(&log) {}
+    void Play(float volume, float /*pan*/, float /*frequency*/) override {
+        char text[32];
+        std::snprintf(text, sizeof text, "@%g", static_cast<double>(volume));
+        log->push_back(name + text);
+    }
+    std::unique_ptr<TVoice> CreateVoice() override { return nullptr; }
+    const char* GetName() const override { return name.c_str(); }
+
+private:
+    std::string name;
+    std::vector<std::string>* log;
+};
+
+} // namespace
+
+TSound* TSoundLog::GetSound(const char* name, int32_t count) {
+    voices[name] = count;
+    auto& sound = sounds[name];
+    if (sound == nullptr) {
+        sound = std::make_unique<TLoggedSound>(name, played);
+    }
+    return sound.get();
+}
+
+bool TFakeGame::AddScore(int32_t points) {
+    scores.push_back(points);
+    return false;
+}
+
+void TFakeGame::SetPlayer(TPlayer* hero) {
+    world->host.player = hero;
+}
+
+void TFakeGame::ClearPlayer(TPlayer& hero) {
+    if (world->host.player == &hero) {
+        world->host.player = nullptr;
+    }
+}
+
+TPlayer* TFakeGame::GetHero() {
+    return dynamic_cast<TPlayer*>(world->host.player);
 }

@@ -4,13 +4,20 @@
 #include "fixtures.h"
 #include "recording_display.h"
 
+#include "engine/audio/sound_system.h"
+#include "engine/input/controls.h"
+#include "engine/res/animation.h"
 #include "engine/res/file_system.h"
 #include "game/world/bodies.h"
 #include "game/world/creature.h"
 #include "game/world/entity_table.h"
+#include "game/world/items.h"
 #include "game/world/level.h"
 #include "game/world/map_items.h"
+#include "game/world/player_host.h"
+#include "game/world/triggers.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -59,6 +66,14 @@ public:
     void LoadMap(const std::string& text, const char* name = "uno.map");
     // All objects of a list, front first.
     static std::vector<TLayerObject*> List(TLayerObject* head);
+    // A store of animation sets over the scratch folder, made when first asked for.
+    TAnimationManager& Animations();
+    // A picture of w x h under the scratch folder: PNG when the name says so, else TGA.
+    void WritePicture(const std::string& relative, int32_t w, int32_t h);
+    // "Fuentes\Tarvo.txt": every printable character 8 pixels wide and 10 high.
+    void WriteFont();
+    // "Graficos\Dino.ani" with every animation the hero plays.
+    void WriteHeroAnimations();
 
     TempDir dir;
     TFileSystem files;
@@ -72,4 +87,71 @@ public:
 
 private:
     void Record(const TEntityArgs& args);
+
+    std::unique_ptr<TAnimationManager> animationStore;
+};
+
+// Sounds that log each play with its volume ("name@volume").
+class TSoundLog : public TSoundSystem {
+public:
+    TSound* GetSound(const char* name, int32_t voices) override;
+    void SetSoundVolume(float) override {}
+    float GetSoundVolume() override { return 1.0f; }
+    TMusic* GetMusic(const char*) override { return nullptr; }
+    void SetMusicVolume(float) override {}
+    float GetMusicVolume() override { return 1.0f; }
+
+    std::map<std::string, int32_t> voices;
+    std::vector<std::string> played;
+
+private:
+    std::map<std::string, std::unique_ptr<TSound>> sounds;
+};
+
+// The game's side of the hero, the level objects and the triggers over a world fixture:
+// whatever the objects ask of it is recorded. The pop-ups and tears it is asked for are not
+// made (the game's own classes are tested by themselves).
+class TFakeGame : public TPlayerHost, public TObjectHost, public TTriggerHost {
+public:
+    explicit TFakeGame(WorldFixture& world) : world(&world) {}
+
+    // TPlayerHost
+    const TControls& GetControls() override { return controls; }
+    int32_t GetLevelState() override { return levelState; }
+    bool IsGodMode() override { return godMode; }
+    bool AddLife() override { return false; }
+    bool AddScore(int32_t points) override;
+    void SetItemTaken(int32_t) override {}
+    TSoundSystem* GetSoundSystem() override { return &sounds; }
+    TAnimationManager& GetAnimations() override { return world->Animations(); }
+    TLevel* GetLevel() override { return world->level.get(); }
+    void SetPlayer(TPlayer* hero) override;
+    void ClearPlayer(TPlayer& hero) override;
+    TEntity* SpawnProjectile(int32_t, const TVec2&, const TVec2&, bool) override { return nullptr; }
+    TLayerObject* SpawnTear(const TVec2&, const TVec2&) override { return nullptr; }
+    TLayerObject* SpawnTextPopup(const char*, int32_t, int32_t) override { return nullptr; }
+    TLayerObject* SpawnScorePopup(int32_t, int32_t, int32_t) override { return nullptr; }
+    // TObjectHost
+    TSurface* GetImage(const char*) override { return nullptr; }
+    TEntity* GetPlayer() override { return world->host.player; }
+    int32_t Random() override { return 0; }
+    TDisplay& GetDisplay() override { return *world->display; }
+    TFont* GetFont() override { return font; }
+    // TTriggerHost
+    TPlayer* GetHero() override;
+    int32_t GetAliensAlive() override { return 0; }
+    float GetLevelTime() override { return 100.0f; }
+    void SetLevelTime(float) override {}
+    void LevelCompleted(const char*) override {}
+    void LevelExitBonus(const char*) override {}
+    void LevelExitFall(const char*) override {}
+    void LevelExitTimeUp(const char*) override {}
+
+    WorldFixture* world;
+    TControls controls;
+    TSoundLog sounds;
+    TFont* font = nullptr;
+    int32_t levelState = 1;
+    bool godMode = false;
+    std::vector<int32_t> scores; // each AddScore
 };
