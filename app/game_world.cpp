@@ -1,0 +1,170 @@
+// TGame as the world sees it: the map keywords it builds, what the hero, the projectiles and
+// the level objects ask of it, and what the HUD and the tally read.
+#include "app/game.h"
+
+#include "app/globals.h"
+#include "engine/core/random.h"
+#include "engine/display/display.h"
+#include "game/world/effects.h"
+#include "game/world/items.h"
+#include "game/world/platforms.h"
+#include "game/world/player.h"
+#include "game/world/projectiles.h"
+#include "game/world/spring.h"
+#include "game/world/sun.h"
+#include "game/world/text_box.h"
+#include "game/world/triggers.h"
+#include "game/world/water.h"
+
+#include <cctype>
+#include <cstring>
+#include <utility>
+
+void TGame::RegisterEntities() {
+    RegisterPlayer(entities, *this);
+    RegisterItems(entities, *this);
+    RegisterPlatforms(entities, *this);
+    RegisterTriggers(entities, *this);
+    RegisterWater(entities, *this);
+    RegisterSpring(entities, *this);
+    RegisterTextBox(entities, *this);
+    RegisterSun(entities, *this);
+}
+
+void TGame::ReleaseSharedObjectResources() {
+    TPlayer::ReleaseSharedSounds();
+    TStone::ReleaseSharedSounds();
+    TBoomerang::ReleaseSharedSounds();
+    TResorte::ReleaseSharedSounds();
+    TChorroDeAgua::ReleaseSharedSounds();
+}
+
+TEntity* TGame::GetPlayer() {
+    return player;
+}
+
+bool TGame::IsItemTaken(int32_t index) {
+    return std::as_const(*this).IsItemTaken(index);
+}
+
+bool TGame::IsItemTaken(int32_t index) const {
+    return index >= 0 && index < ITEM_SLOTS && itemTaken[static_cast<size_t>(index)];
+}
+
+void TGame::SetItemTaken(int32_t index) {
+    if (index >= 0 && index < ITEM_SLOTS) {
+        itemTaken[static_cast<size_t>(index)] = true;
+    }
+}
+
+void TGame::ClearPlayer(TPlayer& hero) {
+    if (player == &hero) {
+        player = nullptr;
+    }
+}
+
+TEntity* TGame::SpawnProjectile(int32_t weapon, const TVec2& pos, const TVec2& vel,
+                                bool facingLeft) {
+    return MakeProjectile(*this, weapon, pos, vel, facingLeft);
+}
+
+TLayerObject* TGame::SpawnTear(const TVec2& pos, const TVec2& vel) {
+    return new TLagrima(*this, pos, vel);
+}
+
+TLayerObject* TGame::SpawnTextPopup(const char* text, int32_t x, int32_t y) {
+    return new TTextPopup(*this, x, y, "%s", text != nullptr ? text : "");
+}
+
+TLayerObject* TGame::SpawnScorePopup(int32_t points, int32_t x, int32_t y) {
+    return new TScorePopup(*this, x, y, points);
+}
+
+TSurface* TGame::GetImage(const char* name) {
+    if (name == nullptr) {
+        return nullptr;
+    }
+    // The objects borrow: the game holds one reference per picture for the whole run.
+    std::string key = name;
+    for (char& c : key) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    auto found = borrowedImages.find(key);
+    if (found != borrowedImages.end()) {
+        return found->second;
+    }
+    TSurface* image = display->GetImage(name);
+    borrowedImages.emplace(key, image);
+    return image;
+}
+
+int32_t TGame::Random() {
+    return ::Random();
+}
+
+int32_t TGame::GetHeroEnergy() const {
+    return player != nullptr ? player->energy : 0;
+}
+
+int32_t TGame::GetHeroWeapon() const {
+    return player != nullptr ? player->weapon : 0;
+}
+
+void TGame::SetHeroEnergy(int32_t energy) {
+    if (player != nullptr) {
+        player->energy = energy;
+    }
+}
+
+float TGame::GetTimeLimit() const {
+    return level != nullptr ? level->timeLimit : 0.0f;
+}
+
+const char* TGame::GetUserName() const {
+    const TUser* user = CurrentUser();
+    return user != nullptr ? user->name.Get() : nullptr;
+}
+
+const char* TGame::GetMapName() const {
+    return level != nullptr ? level->mapName.CStr() : "";
+}
+
+void TGame::UpdateLevel(float dt) {
+    if (level != nullptr) {
+        level->Update(dt);
+    }
+}
+
+uint64_t TGame::StateDigest() const {
+    // FNV-1a over the values' bytes.
+    uint64_t hash = 0xcbf29ce484222325ull;
+    auto mix = [&hash](const auto& value) {
+        unsigned char bytes[sizeof value];
+        std::memcpy(bytes, &value, sizeof value);
+        for (unsigned char byte : bytes) {
+            hash = (hash ^ byte) * 0x100000001b3ull;
+        }
+    };
+    mix(mode);
+    mix(levelState);
+    mix(score);
+    mix(lives);
+    mix(levelTime);
+    if (player != nullptr) {
+        mix(player->pos.x);
+        mix(player->pos.y);
+        mix(player->state);
+        mix(player->energy);
+    }
+    int32_t live = 0;
+    if (level != nullptr) {
+        for (const TLayer& layer : level->layers) {
+            for (const TLayerObject* object = layer.dynamicList; object != nullptr;
+                 object = object->next) {
+                ++live;
+            }
+        }
+    }
+    mix(live);
+    return hash;
+}

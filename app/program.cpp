@@ -1,0 +1,241 @@
+// The program's run: the engine objects in their order, the launcher, the game and its loop,
+// the settings saved, and everything torn down again in reverse.
+#include "app/program.h"
+
+#include "app/game.h"
+#include "app/globals.h"
+#include "app/launcher.h"
+#include "app/replay.h"
+#include "engine/audio/sound_system.h"
+#include "engine/core/error.h"
+#include "engine/core/random.h"
+#include "engine/display/d3d/d3d_probe.h"
+#include "engine/display/display.h"
+#include "engine/display/display_factory.h"
+#include "engine/display/frame_loop.h"
+#include "engine/platform/desktop.h"
+#include "engine/platform/probes.h"
+#include "engine/res/file_system.h"
+#include "engine/res/image.h"
+#include "game/world/player.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr const char* TITLE = "Vorn's Vidazuvad";
+constexpr int32_t ICON_ID = 131;
+constexpr uint32_t DEFAULT_SEED = 1;
+
+void ApplyDisplayOptions(const TProgramOptions& options, TConfig& config) {
+    if (options.render) {
+        config.render = *options.render;
+    }
+    if (options.bpp) {
+        config.bpp = *options.bpp;
+    }
+    if (options.fullScreen) {
+        config.fullScreen = *options.fullScreen;
+    }
+    if (options.verticalSync) {
+        config.verticalSync = *options.verticalSync;
+    }
+}
+
+// What a run needs besides the globals: the replay taps, the steps counted, the frames wanted.
+class TRunControl {
+public:
+    explicit TRunControl(const TProgramOptions& runOptions)
+        : options(runOptions), written(runOptions.dumps.size(), false) {}
+
+    // The seed and map a run starts with: the options', else the replay's, else the defaults.
+    void Prepare() {
+        seed = options.seed.value_or(DEFAULT_SEED);
+        map = options.map;
+        if (!options.replay.empty()) {
+            player = std::make_unique<TReplayPlayer>(TReplay::Load(options.replay.c_str()));
+            seed = options.seed.value_or(player->GetReplay().seed);
+            if (map.empty()) {
+                map = player->GetReplay().map;
+            }
+        }
+        if (!options.record.empty()) {
+            recorder = std::make_unique<TReplayRecorder>(options.record.c_str(), seed, map);
+        }
+    }
+
+    void Attach(TGame& game) {
+        if (player != nullptr) {
+            game.SetControlTap(player.get());
+        } else if (recorder != nullptr) {
+            game.SetControlTap(recorder.get());
+        }
+    }
+
+    // One game step, unless the run has had all the steps it was given. At the end the quit
+    // waits for the frames still to be written.
+    void Step(TGame& game, float dt) {
+        if (Done()) {
+            return;
+        }
+        game.Update(dt);
+        ++stepsRun;
+        if (Done()) {
+            ending = true;
+            QuitWhenWritten(game);
+        }
+    }
+
+    // Each wanted frame is the first one drawn once its step has run.
+    void AfterDraw(TGame& game) {
+        for (size_t i = 0; i < options.dumps.size(); ++i) {
+            const TFrameDump& dump = options.dumps[i];
+            if (written[i] || stepsRun < dump.step) {
+                continue;
+            }
+            written[i] = true;
+            TImage frame;
+            if (!readDrawnFrame(*gDisplay, frame) || !frame.Save(dump.file.c_str())) {
+                std::fprintf(stderr, "vorn: could not write the frame %s\n", dump.file.c_str());
+            }
+        }
+        if (ending) {
+            QuitWhenWritten(game);
+        }
+    }
+
+    void QuitWhenWritten(TGame& game) {
+        for (bool done : written) {
+            if (!done) {
+                return;
+            }
+        }
+        // As the window's close box would.
+        gDisplay->setCloseRequested(true);
+        game.RequestQuit();
+    }
+
+    bool CloseRecording() { return recorder == nullptr || recorder->Close(); }
+
+    uint32_t seed = DEFAULT_SEED;
+    std::string map;
+
+private:
+    bool Done() const {
+        if (options.steps >= 0 && stepsRun >= options.steps) {
+            return true;
+        }
+        // A replay ends the run where the recording ended, unless a step count says otherwise.
+        return options.steps < 0 && player != nullptr && player->Finished();
+    }
+
+    const TProgramOptions& options;
+    std::unique_ptr<TReplayPlayer> player;
+    std::unique_ptr<TReplayRecorder> recorder;
+    int64_t stepsRun = 0;
+    std::vector<bool> written; // per wanted frame
+    bool ending = false;
+};
+
+// Everything between the file system and the shutdown.
+void RunGame(const TProgramOptions& options, const TLauncherRun& launcher, TRunControl& run) {
+    TSystemClock clock;
+    TPlatformProbes probes(clock);
+    InstallDirect3DProbe(probes);
+    gConfig.Load(*gFiles, probes);
+    ApplyDisplayOptions(options, gConfig);
+    if (options.launcher) {
+        const bool play = launcher ? launcher(gConfig, probes) : RunLauncher(gConfig, probes);
+        if (!play) {
+            return;
+        }
+    }
+
+    // The windowed software modes draw in the desktop's own pixel format. A desktop whose mode
+    // cannot be read (depth 0) is not held against the player.
+    int32_t depth = 0;
+    getDesktopMode(nullptr, nullptr, &depth);
+    if ((gConfig.render == RENDER_DDRAW || gConfig.render == RENDER_SOFTWARE) && depth > 0 &&
+        depth != 16 && depth != 32) {
+        ShowMessageBox("The game can't run on a window with the current desktop color depth.",
+                       TITLE);
+        gConfig.fullScreen = true;
+    }
+
+    gDisplay =
+        createDisplay(*gFiles, TITLE, 640, 480, gConfig.bpp, gConfig.fullScreen, gConfig.render)
+            .release();
+    if (gDisplay == nullptr) {
+        throw TError(ERR_DEVICE, "Unknown render mode");
+    }
+    gDisplay->setIcon(ICON_ID);
+    gDisplay->verticalSync = gConfig.verticalSync;
+    gDisplay->showCursor(!gDisplay->isFullScreen());
+    gSound = gDisplay->createSoundSystem().release();
+
+    run.Prepare();
+    SeedRandom(run.seed);
+    gGame = new TGame(*gFiles, *gDisplay, *gSound);
+    run.Attach(*gGame);
+    if (!run.map.empty()) {
+        gGame->StartAtMap(run.map.c_str());
+    }
+
+    TFrameLoopSettings settings;
+    settings.configuredFullScreen = &gConfig.fullScreen;
+    settings.debugMode = &gDebugMode;
+    settings.oneStepPerPass = options.fast;
+    RunFrameLoop(
+        *gDisplay, gDisplay->getClock(), [&](float dt) { run.Step(*gGame, dt); },
+        [&] {
+            gGame->Draw();
+            run.AfterDraw(*gGame);
+        },
+        settings);
+
+    if (options.digest) {
+        std::printf("digest: %016" PRIx64 "\n", gGame->StateDigest());
+        std::fflush(stdout);
+    }
+    gConfig.fullScreen = gDisplay->isFullScreen();
+    gConfig.Save();
+}
+
+void ShutDown() {
+    delete gGame;
+    gGame = nullptr;
+    delete gSound;
+    gSound = nullptr;
+    delete gDisplay;
+    gDisplay = nullptr;
+    delete gFiles;
+    gFiles = nullptr;
+}
+
+} // namespace
+
+int RunProgram(const TProgramOptions& options, const TLauncherRun& launcher) {
+    int status = 0;
+    TRunControl run(options);
+    try {
+        gFiles = new TFileSystem();
+        gFiles->AddSearchPath("");
+        RunGame(options, launcher, run);
+    } catch (const TError& error) {
+        ShowMessageBox(error.GetText(), "Error");
+        status = 1;
+    } catch (...) {
+        ShowMessageBox("Unhandled error", "Error");
+        status = 1;
+    }
+    ShutDown();
+    if (!run.CloseRecording()) {
+        ShowMessageBox("The replay could not be written.", "Error");
+        status = 1;
+    }
+    return status;
+}
