@@ -202,6 +202,10 @@ public:
     // A hash of what a run reached: mode, sub-state, score, lives, level clock, the hero's
     // position, state and energy, and the number of live objects of the level.
     uint64_t StateDigest() const;
+    // The same state as one line for people: "mode 3 state 1 score 50 lives 2 time 398.20 hero
+    // 512.0 549.5 state 4 energy 21 weapon 1 items 3/8 map Mapas\Tutorial.txt" (the items
+    // are those the map's tally counts, taken of all).
+    std::string StateLine() const;
 
     TLevel* getLevel() const { return level.get(); }
     TPresentation* getPresentation() const { return presentation.get(); }

@@ -17,6 +17,7 @@
 #include "game/world/water.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -167,4 +168,25 @@ uint64_t TGame::StateDigest() const {
     }
     mix(live);
     return hash;
+}
+
+std::string TGame::StateLine() const {
+    char line[512];
+    int used = std::snprintf(line, sizeof line, "mode %d state %d score %d lives %d time %.2f",
+                             mode, levelState, score, lives, static_cast<double>(levelTime));
+    if (player != nullptr && used > 0 && static_cast<size_t>(used) < sizeof line) {
+        used += std::snprintf(
+            line + used, sizeof line - static_cast<size_t>(used),
+            " hero %.1f %.1f state %d energy %d weapon %d", static_cast<double>(player->pos.x),
+            static_cast<double>(player->pos.y), player->state, player->energy, player->weapon);
+    }
+    if (level != nullptr && used > 0 && static_cast<size_t>(used) < sizeof line) {
+        int32_t taken = 0;
+        for (int32_t i = 0; i < itemsTotal && i < ITEM_SLOTS; ++i) {
+            taken += itemTaken[static_cast<size_t>(i)] ? 1 : 0;
+        }
+        std::snprintf(line + used, sizeof line - static_cast<size_t>(used), " items %d/%d map %s",
+                      taken, itemsTotal, level->mapName.CStr());
+    }
+    return line;
 }

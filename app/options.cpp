@@ -53,6 +53,7 @@ const char* OptionsHelp() {
            "  --fast                 one step and one frame per pass, no waiting\n"
            "  --dump-frame STEP:FILE write the frame drawn after STEP steps as PNG\n"
            "  --digest               print a digest of the game's state at exit\n"
+           "  --trace N              print the game's state every N steps\n"
            "  --record FILE          record the seed and every step's controls\n"
            "  --replay FILE          play recorded controls back\n";
 }
@@ -112,6 +113,11 @@ bool ParseOptions(const std::vector<std::string>& arguments, TProgramOptions& op
         } else if (option == "--steps") {
             if (!value(text) || !ParseNumber(text, options.steps) || options.steps < 0) {
                 error = error.empty() ? "--steps takes a number of steps" : error;
+                return false;
+            }
+        } else if (option == "--trace") {
+            if (!value(text) || !ParseNumber(text, options.traceEvery) || options.traceEvery < 1) {
+                error = error.empty() ? "--trace takes a number of steps" : error;
                 return false;
             }
         } else if (option == "--dump-frame") {

@@ -26,8 +26,9 @@ struct TProgramOptions {
     bool fast = false;  // one step and one frame per pass of the loop, no sleeping
     std::vector<TFrameDump> dumps;
     bool digest = false;
-    std::string record; // write the seed and every step's controls here
-    std::string replay; // play the controls back from here instead of the devices
+    int64_t traceEvery = 0; // print the state every this many steps; 0 never
+    std::string record;     // write the seed and every step's controls here
+    std::string replay;     // play the controls back from here instead of the devices
 };
 
 // False with a message for the player when the command line cannot be understood.

@@ -84,6 +84,9 @@ public:
         }
         game.Update(dt);
         ++stepsRun;
+        if (options.traceEvery > 0 && stepsRun % options.traceEvery == 0) {
+            std::printf("step %" PRId64 ": %s\n", stepsRun, game.StateLine().c_str());
+        }
         if (Done()) {
             ending = true;
             QuitWhenWritten(game);

@@ -86,7 +86,8 @@ TEST_F(ProgramTest, AHeadlessRunEndsNormallyWithItsDigestAndItsFiles) {
     if (!packFound) {
         GTEST_SKIP() << "the content pack is not built";
     }
-    const auto args = Headless({"--map", "Mapas\\Flat.txt", "--steps", "600", "--digest"});
+    const auto args =
+        Headless({"--map", "Mapas\\Tutorial.txt", "--steps", "1000", "--digest", "--seed", "5"});
     const TToolRun first = Run(args);
     ASSERT_EQ(first.code, 0) << first.err;
     const std::string digest = Digest(first);
@@ -97,7 +98,8 @@ TEST_F(ProgramTest, AHeadlessRunEndsNormallyWithItsDigestAndItsFiles) {
 
     // The same run again reaches the same state; a shorter one does not.
     EXPECT_EQ(Digest(Run(args)), digest);
-    EXPECT_NE(Digest(Run(Headless({"--map", "Mapas\\Flat.txt", "--steps", "20", "--digest"}))),
+    EXPECT_NE(Digest(Run(Headless(
+                  {"--map", "Mapas\\Tutorial.txt", "--steps", "20", "--digest", "--seed", "5"}))),
               digest);
 }
 
