@@ -3,7 +3,7 @@ frames of the HUD clock.
 
 Usage: gen_gui.py OUT_DIR
 Writes OUT_DIR/Graficos/Guis/ic_fondo_a.svg to ic_fondo_k.svg (180 x 180) and
-OUT_DIR/Graficos/Reloj/Reloj0.svg to Reloj9.svg (44 x 44).
+OUT_DIR/Graficos/Reloj/Reloj0.svg to Reloj9.svg (96 x 44).
 
 The tiles follow each other in any order behind the menus, so each is seamless against every
 other: they share one night-blue ground with diagonal stripes whose period divides 180, and
@@ -158,6 +158,9 @@ MOTIFS = [motif_fern, motif_egg, motif_saucer, motif_stars, motif_footprint, mot
           motif_planet, motif_martian, motif_boomerang, motif_stones, motif_sun]
 
 CLOCK = 44
+# The HUD centres the clock picture at x 430 and prints the time from x 410 on, so the frame is
+# wider than the stopwatch, which sits small at its left end and leaves the time a clear ground.
+CLOCK_FRAME_WIDTH = 96
 
 
 def clock_frame(frame):
@@ -181,7 +184,8 @@ def clock_frame(frame):
                                          fmt(c + 2 - 11 * math.cos(angle))),
                       "none", P["outline"], 3))
     parts.append(circle(c, c + 2, 2.5, P["outline"]))
-    return svg(CLOCK, CLOCK, "\n".join(parts))
+    return svg(CLOCK_FRAME_WIDTH, CLOCK,
+               '<g transform="translate(1 8) scale(0.64)">\n%s\n</g>' % "\n".join(parts))
 
 
 def write(path_name, text):

@@ -625,4 +625,49 @@ TEST(HudPack, DrawsFromTheBuiltPack) {
     }
 }
 
+// The time is printed from x 410 on, over whatever the clock picture centred at x 430 holds:
+// every frame must keep that ground clear so the time reads, and still show a clock.
+TEST(HudPack, ClockFramesLeaveTheTimeAClearGround) {
+    TempDir dir;
+    WorkingDirectory cwd(dir.Path());
+    TPackDisplay pack(PACK_PATH);
+    if (!pack.skipReason.empty()) {
+        GTEST_SKIP() << pack.skipReason;
+    }
+    TDisplay* display = pack.display.get();
+    try {
+        TAnimationManager sprites(display->getResourceManager(), pack.files);
+        TAnimation* clock = sprites.Get("Graficos\\Reloj.ani");
+        ASSERT_EQ(clock->GetCount(), 10);
+        for (int32_t frame = 0; frame < clock->GetCount(); ++frame) {
+            SCOPED_TRACE(frame);
+            TAnimationPlayer player(*clock);
+            player.Play(frame, 0.0f, 1.0f);
+            TSurface* image = player.GetImage();
+            ASSERT_NE(image, nullptr);
+            ASSERT_TRUE(display->beginFrame());
+            display->clear(TColor{0.35f, 0.7f, 0.94f, 1.0f});
+            image->draw(430 - image->getWidth() / 2, 32 - image->getHeight() / 2, false, false,
+                        1.0f);
+            display->endFrame();
+            TImage shot;
+            ASSERT_TRUE(pack.Shoot(std::string(HUD_SHOT_DIR) + "/clock.png", shot));
+            const uint32_t sky = PixelAt(shot, 320, 240);
+            int32_t clockPixels = 0;
+            int32_t underTime = 0;
+            for (int32_t y = 0; y < 64; ++y) {
+                for (int32_t x = 380; x < 500; ++x) {
+                    if (PixelAt(shot, x, y) != sky) {
+                        ++(x < 410 ? clockPixels : underTime);
+                    }
+                }
+            }
+            EXPECT_GT(clockPixels, 200) << "no clock to the left of the time";
+            EXPECT_EQ(underTime, 0) << "the clock reaches under the time";
+        }
+    } catch (const TError& error) {
+        FAIL() << "TError " << error.GetCode() << ": " << error.GetText();
+    }
+}
+
 } // namespace

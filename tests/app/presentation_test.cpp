@@ -1,5 +1,6 @@
 // Slide shows against a recording display and a recording sound system, from small ".pre"
-// files and pictures the tests write: timing, sounds, the end of a show, drawing, errors.
+// files and pictures the tests write: timing, sounds, the end of a show, drawing, errors; and
+// the game's own shows played from the built pack.
 #include "app/presentation.h"
 
 #include "app_fixtures.h"
@@ -7,12 +8,14 @@
 #include "engine/core/error.h"
 #include "engine/input/controls.h"
 #include "engine/res/file_system.h"
+#include "engine/res/font.h"
 #include "engine/res/image.h"
 #include "recording_display.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -461,6 +464,104 @@ TEST_F(PresentationTest, ASecondPictureInOneSlideReleasesTheFirst) {
         EXPECT_NE(display.findSurface("Graficos\\Roja.png"), nullptr);
     }
     EXPECT_EQ(display.findSurface("Graficos\\Roja.png"), nullptr);
+}
+
+TEST(PresentationPackTest, TheGamesShowsLoadAndPlayFromThePack) {
+    TempDir dir;
+    WorkingDirectory cwd(dir.Path()); // no loose file may stand in for a pack entry
+    TPackDisplay pack(PACK_PATH);
+    if (!pack.skipReason.empty()) {
+        GTEST_SKIP() << pack.skipReason;
+    }
+    struct Case {
+        const char* file;
+        size_t pictures; // at least this many different pictures
+        const char* map; // null: back to the menu
+        const char* end; // the host's last call
+        const char* shot;
+    };
+    const Case cases[] = {
+        {"Presentaciones\\Intro.pre", 5, "Mapas\\Tutorial.txt", "LoadLevel Mapas\\Tutorial.txt",
+         "intro.png"},
+        {"Presentaciones\\GameOver.pre", 1, nullptr, "OpenMainMenu", "gameover.png"},
+    };
+    auto inPack = [&](const std::string& name) {
+        return pack.files.Open(name.c_str(), "rb") != nullptr;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        FakeSoundSystem sound;
+        FakeHost host(*pack.display);
+        TPresentation show(*pack.display, sound, host);
+        try {
+            show.Load(c.file);
+        } catch (const TError& error) {
+            ADD_FAILURE() << "TError " << error.GetCode() << ": " << error.GetText();
+            continue;
+        }
+        if (c.map == nullptr) {
+            EXPECT_EQ(show.getMap(), nullptr);
+        } else {
+            ASSERT_NE(show.getMap(), nullptr);
+            EXPECT_STREQ(show.getMap(), c.map);
+        }
+        // One music for the whole show, looping, from the pack.
+        const std::string prefix = "PlayMusic ";
+        const std::string suffix = " loop";
+        ASSERT_EQ(host.log.size(), 1u);
+        const std::string& call = host.log[0];
+        ASSERT_TRUE(call.starts_with(prefix) && call.ends_with(suffix)) << call;
+        EXPECT_TRUE(inPack(call.substr(prefix.size(), call.size() - prefix.size() - suffix.size())))
+            << call;
+
+        // Every slide shows a picture for some time; captions and sounds fall inside it (a
+        // sound timed past its slide would never play) and every caption fits the screen.
+        TFont* font = host.GetFont();
+        ASSERT_NE(font, nullptr);
+        std::set<const TSurface*> pictures;
+        size_t sounds = 0;
+        for (const auto& slide : show.getSlides()) {
+            ASSERT_NE(slide->image, nullptr);
+            pictures.insert(slide->image);
+            EXPECT_LE(slide->image->getWidth(), 640);
+            EXPECT_LE(slide->image->getHeight(), 480);
+            EXPECT_GT(slide->duration, 0.0f);
+            for (const TCaption& caption : slide->captions) {
+                SCOPED_TRACE(caption.text.CStr());
+                EXPECT_LT(caption.start, caption.end);
+                EXPECT_LE(caption.end, slide->duration);
+                int32_t width = 0;
+                font->Measure(&width, nullptr, "%s", caption.text.CStr());
+                EXPECT_GT(width, 0);
+                EXPECT_LE(width, 640);
+            }
+            for (const TSlideSound& effect : slide->sounds) {
+                EXPECT_LE(effect.time, slide->duration);
+                ++sounds;
+            }
+        }
+        EXPECT_GE(pictures.size(), c.pictures);
+        for (const auto& named : sound.sounds) {
+            EXPECT_TRUE(inPack(named->name)) << named->name << " is not in the pack";
+        }
+
+        // Played at its own pace the show sounds every effect once and ends where it should.
+        host.log.clear();
+        for (int32_t step = 0; step < 100000 && !show.isFinished(); ++step) {
+            show.Update(0.01f);
+            if (step == 250) {
+                // A frame with a caption up, to be looked at beside the test program.
+                ASSERT_TRUE(pack.display->beginFrame());
+                pack.display->clear(TColor{0.15f, 0.31f, 0.48f, 1.0f});
+                show.Draw();
+                pack.display->endFrame();
+                TImage image;
+                EXPECT_TRUE(pack.Shoot(std::string(HUD_SHOT_DIR) + "/" + c.shot, image));
+            }
+        }
+        EXPECT_EQ(sound.played.size(), sounds);
+        EXPECT_EQ(host.log, (std::vector<std::string>{"StopMusic", c.end}));
+    }
 }
 
 } // namespace

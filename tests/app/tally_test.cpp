@@ -537,6 +537,10 @@ TEST(TallyPackTest, DrawsFromThePackThroughTheSoftwareRenderer) {
             tally.Update(0.01f);
         }
         ASSERT_EQ(tally.getState(), TTally::STATE_ITEMS);
+        // The banner stays up while the rows count, so it must end above the first row.
+        TSurface* banner = display->GetImage("Graficos\\Guis\\WellDone.png");
+        EXPECT_LE(85 + banner->getHeight(), 150);
+        display->Release(banner);
         tally.Update(0.65f);
         EXPECT_EQ(tally.getEnergyBonus(), 3000);
         ASSERT_TRUE(display->beginFrame());

@@ -1,15 +1,21 @@
 // The built pack: every file the front end opens is there and loads, every character of the
 // game's own texts has a glyph in the font that draws it, and two builds give the same bytes.
 #include "engine/core/error.h"
+#include "engine/res/animation.h"
 #include "engine/res/file_system.h"
 #include "engine/res/font.h"
 #include "engine/res/script_reader.h"
 #include "fixtures.h"
+#include "game/world/entity_table.h"
+#include "game/world/level.h"
+#include "game/world/map_items.h"
 #include "recording_display.h"
 #include "run_tool.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -19,7 +25,7 @@
 
 namespace {
 
-enum Kind { IMAGE, ANIMATION, FONT, SOUND, MUSIC, LIST };
+enum Kind { IMAGE, ANIMATION, FONT, SOUND, MUSIC, LIST, SHOW, MAP };
 
 struct ManifestEntry {
     const char* name;
@@ -90,6 +96,110 @@ const std::vector<ManifestEntry>& Manifest() {
         {"Musica\\PasarABonus.mid", MUSIC},
         {"Musica\\Valle.mid", MUSIC},
         {"Musica\\Laguna.mid", MUSIC},
+        // The tutorial map, its tune, and the valley's scenery that it draws.
+        {"Mapas\\Tutorial.txt", MAP},
+        {"Musica\\Tutorial.mid", MUSIC},
+        {"Graficos\\Escenario\\Arbusto1.png", IMAGE},
+        {"Graficos\\Escenario\\Arbusto2.png", IMAGE},
+        {"Graficos\\Escenario\\Bajada.png", IMAGE},
+        {"Graficos\\Escenario\\BordeDer.png", IMAGE},
+        {"Graficos\\Escenario\\BordeIzq.png", IMAGE},
+        {"Graficos\\Escenario\\Cartel.png", IMAGE},
+        {"Graficos\\Escenario\\Colinas1.png", IMAGE},
+        {"Graficos\\Escenario\\Colinas2.png", IMAGE},
+        {"Graficos\\Escenario\\Flores.png", IMAGE},
+        {"Graficos\\Escenario\\Helecho.png", IMAGE},
+        {"Graficos\\Escenario\\HelechoArbol.png", IMAGE},
+        {"Graficos\\Escenario\\HojasFrente1.png", IMAGE},
+        {"Graficos\\Escenario\\HojasFrente2.png", IMAGE},
+        {"Graficos\\Escenario\\HongoChico.png", IMAGE},
+        {"Graficos\\Escenario\\HongoGigante.png", IMAGE},
+        {"Graficos\\Escenario\\Lecho256.png", IMAGE},
+        {"Graficos\\Escenario\\Lecho64.png", IMAGE},
+        {"Graficos\\Escenario\\Marcas\\Ahogo.png", IMAGE},
+        {"Graficos\\Escenario\\Marcas\\Arena.png", IMAGE},
+        {"Graficos\\Escenario\\Marcas\\Dino.png", IMAGE},
+        {"Graficos\\Escenario\\Marcas\\Fin.png", IMAGE},
+        {"Graficos\\Escenario\\Marcas\\Resorte.png", IMAGE},
+        {"Graficos\\Escenario\\Marcas\\Texto.png", IMAGE},
+        {"Graficos\\Escenario\\Montanas1.png", IMAGE},
+        {"Graficos\\Escenario\\Montanas2.png", IMAGE},
+        {"Graficos\\Escenario\\Nido.png", IMAGE},
+        {"Graficos\\Escenario\\Nube1.png", IMAGE},
+        {"Graficos\\Escenario\\Nube2.png", IMAGE},
+        {"Graficos\\Escenario\\Nube3.png", IMAGE},
+        {"Graficos\\Escenario\\Pasto.png", IMAGE},
+        {"Graficos\\Escenario\\Piedritas.png", IMAGE},
+        {"Graficos\\Escenario\\Pradera.png", IMAGE},
+        {"Graficos\\Escenario\\RocaBaja.png", IMAGE},
+        {"Graficos\\Escenario\\RocaMuro.png", IMAGE},
+        {"Graficos\\Escenario\\RocaMuroCima.png", IMAGE},
+        {"Graficos\\Escenario\\Subida.png", IMAGE},
+        {"Graficos\\Escenario\\Suelo128.png", IMAGE},
+        {"Graficos\\Escenario\\Suelo256.png", IMAGE},
+        {"Graficos\\Escenario\\Suelo64.png", IMAGE},
+        {"Graficos\\Escenario\\Tierra256.png", IMAGE},
+        {"Graficos\\Escenario\\Tierra64.png", IMAGE},
+        {"Graficos\\Fondos\\Valle\\Cielo.png", IMAGE},
+        // The slide shows of a new game and of the last life lost, with their own music and
+        // sounds (the presentation tests play them through).
+        {"Presentaciones\\Intro.pre", SHOW},
+        {"Presentaciones\\GameOver.pre", SHOW},
+        {"Musica\\Historia.mid", MUSIC},
+        {"Musica\\FinDelJuego.mid", MUSIC},
+        {"Sonidos\\Pajaros.wav", SOUND},
+        {"Sonidos\\Platillo.wav", SOUND},
+        {"Sonidos\\Rayo.wav", SOUND},
+        {"Sonidos\\Risa.wav", SOUND},
+        {"Sonidos\\Trombon.wav", SOUND},
+        // The world's objects: items, projectiles, platforms, springs, water, quicksand, the
+        // sun, spikes and the small effects.
+        {"Graficos\\Items\\Manzana.png", IMAGE},
+        {"Graficos\\Items\\Banana.png", IMAGE},
+        {"Graficos\\Items\\Uvas.png", IMAGE},
+        {"Graficos\\Items\\Chocolate.png", IMAGE},
+        {"Graficos\\Items\\Pata.png", IMAGE},
+        {"Graficos\\Items\\Carne.png", IMAGE},
+        {"Graficos\\Items\\Vida.png", IMAGE},
+        {"Graficos\\Items\\Dinero.png", IMAGE},
+        {"Graficos\\Items\\Collar.png", IMAGE},
+        {"Graficos\\Items\\Moneda.png", IMAGE},
+        {"Graficos\\Items\\Trofeo.png", IMAGE},
+        {"Graficos\\Items\\Frutillas.png", IMAGE},
+        {"Graficos\\Items\\Cerezas.png", IMAGE},
+        {"Graficos\\Items\\Leche.png", IMAGE},
+        {"Graficos\\Items\\Hamburguesa.png", IMAGE},
+        {"Graficos\\Items\\Pancho.png", IMAGE},
+        {"Graficos\\Items\\Anana.png", IMAGE},
+        {"Graficos\\Particulas\\Lagrima.png", IMAGE},
+        {"Graficos\\Plataformas\\Tronco.png", IMAGE},
+        {"Graficos\\Plataformas\\TroncoChico.png", IMAGE},
+        {"Graficos\\Plataformas\\Losa.png", IMAGE},
+        {"Graficos\\Plataformas\\LosaChica.png", IMAGE},
+        {"Graficos\\Plataformas\\Tabla.png", IMAGE},
+        {"Graficos\\Plataformas\\TablaChica.png", IMAGE},
+        {"Graficos\\Agua\\Agua_128.png", IMAGE},
+        {"Graficos\\Agua\\Agua128_Abajo.png", IMAGE},
+        {"Graficos\\Objetos\\Sol.png", IMAGE},
+        {"Graficos\\Objetos\\Sol_Triste.png", IMAGE},
+        {"Graficos\\Objetos\\Sol_Preocupado.png", IMAGE},
+        {"Graficos\\Objetos\\Ojos.png", IMAGE},
+        {"Graficos\\Pinches\\Izquierda.png", IMAGE},
+        {"Graficos\\Pinches\\Centro.png", IMAGE},
+        {"Graficos\\Pinches\\Derecha.png", IMAGE},
+        {"Graficos\\Pinches\\BolaPinches.png", IMAGE},
+        {"Graficos\\Piedra.ani", ANIMATION},
+        {"Graficos\\Boomerang.ani", ANIMATION},
+        {"Graficos\\ChorroDeAgua.ani", ANIMATION},
+        {"Graficos\\Resorte.ani", ANIMATION},
+        {"Graficos\\ArenaMovediza.ani", ANIMATION},
+        // The hero's animations and some of their frames.
+        {"Graficos\\Dino.ani", ANIMATION},
+        {"Graficos\\Dino\\Quieto1.png", IMAGE},
+        {"Graficos\\Dino\\Corre1.png", IMAGE},
+        {"Graficos\\Dino\\Arroja3.png", IMAGE},
+        {"Graficos\\Dino\\Agacha3.png", IMAGE},
+        {"Graficos\\Dino\\Pierde1.png", IMAGE},
     };
     return manifest;
 }
@@ -185,7 +295,7 @@ TEST_F(PackTest, HoldsEveryFileTheFrontEndOpens) {
                 }
                 reader.Advance();
             }
-            EXPECT_EQ(frames, 10) << "the clock's ten frames";
+            EXPECT_GT(frames, 0) << "an animation names its frames";
             break;
         }
         default:
@@ -243,6 +353,278 @@ TEST_F(PackTest, FontsDrawEveryCharacterOfTheGamesTexts) {
             }
         }
     }
+}
+
+// The animations the objects play: each is found where the object looks for it (by name, or
+// first in its set for the projectiles), loops or ends as the object relies on (a spring rests
+// and a water jet is removed when theirs ends), and keeps one frame size, since a sprite is
+// drawn centred on its object and a frame of another size would make it jump.
+TEST_F(PackTest, ObjectAnimationsPlayAsTheirObjectsNeed) {
+    struct Case {
+        std::string file;
+        std::string animation;
+        int32_t index; // where the object expects it, or -1 when it looks it up by name
+        bool loops;
+    };
+    std::vector<Case> cases = {
+        {"Graficos\\Piedra.ani", "Gira", 0, true},
+        {"Graficos\\Boomerang.ani", "Gira", 0, true},
+        {"Graficos\\ChorroDeAgua.ani", "Chico", -1, false},
+        {"Graficos\\ChorroDeAgua.ani", "Mediano", -1, false},
+        {"Graficos\\ChorroDeAgua.ani", "Grande", -1, false},
+        {"Graficos\\Resorte.ani", "Idle", -1, true},
+        {"Graficos\\Resorte.ani", "Resorteando", -1, false},
+        {"Graficos\\ArenaMovediza.ani", "Idle", -1, true},
+    };
+    // The HUD clock: animation k for k ninths of the time gone.
+    for (int32_t k = 0; k < 10; ++k) {
+        cases.push_back({"Graficos\\Reloj.ani", "Reloj" + std::to_string(k), k, true});
+    }
+    TAnimationManager animations(display->getResourceManager(), files);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.animation);
+        TAnimation* set = nullptr;
+        try {
+            set = animations.Get(c.file.c_str());
+        } catch (const TError& error) {
+            FAIL() << "error " << error.GetCode() << " " << error.GetText();
+        }
+        const int32_t index = set->Find(c.animation.c_str());
+        ASSERT_GE(index, 0) << "no such animation";
+        if (c.index >= 0) {
+            EXPECT_EQ(index, c.index);
+        }
+        const TAnimation::TEntry& entry = set->GetEntry(index);
+        EXPECT_EQ(entry.loop != 0, c.loops);
+        ASSERT_FALSE(entry.frames.empty());
+        const TSurface* first = entry.frames.front().image;
+        ASSERT_NE(first, nullptr);
+        for (size_t i = 0; i < entry.frames.size(); ++i) {
+            const TAnimation::TFrame& frame = entry.frames[i];
+            ASSERT_NE(frame.image, nullptr) << "frame " << i;
+            EXPECT_GT(frame.duration, 0.0f) << "frame " << i;
+            EXPECT_EQ(frame.image->getWidth(), first->getWidth()) << "frame " << i;
+            EXPECT_EQ(frame.image->getHeight(), first->getHeight()) << "frame " << i;
+        }
+    }
+}
+
+// Pictures whose size the maps and the objects' code count on: platforms that the map maker
+// places by their size, the sun's face and eyes that are drawn offset by fixed halves, the
+// water tiles that are laid 128 pixels apart, and the spring, whose pad is drawn where the
+// hero stands (13 pixels below the centre) for a frame of this size.
+TEST_F(PackTest, PicturesHaveTheSizesTheirUsersCountOn) {
+    struct Case {
+        const char* name;
+        int32_t width;
+        int32_t height; // 0: any
+    };
+    const Case cases[] = {
+        {"Graficos\\Plataformas\\Tronco.png", 160, 32},
+        {"Graficos\\Plataformas\\TroncoChico.png", 96, 32},
+        {"Graficos\\Plataformas\\Losa.png", 160, 28},
+        {"Graficos\\Plataformas\\LosaChica.png", 96, 28},
+        {"Graficos\\Plataformas\\Tabla.png", 160, 24},
+        {"Graficos\\Plataformas\\TablaChica.png", 96, 24},
+        {"Graficos\\Objetos\\Sol.png", 64, 64},
+        {"Graficos\\Objetos\\Sol_Triste.png", 64, 64},
+        {"Graficos\\Objetos\\Sol_Preocupado.png", 64, 64},
+        {"Graficos\\Objetos\\Ojos.png", 32, 16},
+        {"Graficos\\Agua\\Agua_128.png", 128, 0},
+        {"Graficos\\Agua\\Agua128_Abajo.png", 128, 0},
+        {"Graficos\\Resorte\\Idle1.png", 64, 88},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            TSurface* image = display->GetImage(c.name);
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->getWidth(), c.width);
+            if (c.height != 0) {
+                EXPECT_EQ(image->getHeight(), c.height);
+            }
+            display->Release(image);
+        } catch (const TError& error) {
+            ADD_FAILURE() << "error " << error.GetCode() << " " << error.GetText();
+        }
+    }
+}
+
+// The hero's animations: each is there, loops or ends as the hero's state machine relies on
+// (it waits for the end of most of them: one that looped would hold the hero in that state for
+// good), the first is the standing one a new hero shows, and every frame, drawn as the hero
+// draws it (centred on its position, crouching frames 20 pixels higher over a lower body), is
+// whole within its picture and, in the animations played on the ground, has its feet on the
+// floor line: the bottom of the body, with at most one row of outline into the floor.
+TEST_F(PackTest, HeroAnimationsPlayAsTheHeroNeeds) {
+    struct Case {
+        const char* animation;
+        bool loops;
+        bool onFloor;
+        bool crouched;
+    };
+    const Case cases[] = {
+        {"Quieto", false, true, false},         {"Pararse", false, true, false},
+        {"Espera", false, true, false},         {"Espera2", false, true, false},
+        {"Corre", true, true, false},           {"Salta", false, false, false},
+        {"Salta_Parado", false, false, false},  {"Cae", true, false, false},
+        {"Cae_Parado", true, false, false},     {"Herido", false, false, false},
+        {"Festeja", true, false, false},        {"Arroja", false, true, false},
+        {"Arroja_Agachado", false, true, true}, {"Agacha", false, true, true},
+        {"Pierde", false, false, false},        {"Ahoga", false, false, false},
+    };
+    TAnimationManager animations(display->getResourceManager(), files);
+    TAnimation* set = nullptr;
+    try {
+        set = animations.Get("Graficos\\Dino.ani");
+    } catch (const TError& error) {
+        FAIL() << "error " << error.GetCode() << " " << error.GetText();
+    }
+    EXPECT_EQ(set->Find("Quieto"), 0);
+    const int32_t screenWidth = display->getWidth();
+    const int32_t screenHeight = display->getHeight();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.animation);
+        const int32_t index = set->Find(c.animation);
+        ASSERT_GE(index, 0) << "no such animation";
+        const TAnimation::TEntry& entry = set->GetEntry(index);
+        EXPECT_EQ(entry.loop != 0, c.loops);
+        ASSERT_FALSE(entry.frames.empty());
+        const int32_t radiusY = c.crouched ? 30 : 50;
+        const int32_t drawOffsetY = c.crouched ? -20 : 0;
+        const int32_t x = screenWidth / 2;
+        const int32_t y = screenHeight / 2;
+        for (size_t i = 0; i < entry.frames.size(); ++i) {
+            SCOPED_TRACE("frame " + std::to_string(i));
+            TSurface* image = entry.frames[i].image;
+            ASSERT_NE(image, nullptr);
+            EXPECT_GT(entry.frames[i].duration, 0.0f);
+            const int32_t left = x - image->getWidth() / 2;
+            const int32_t top = y - image->getHeight() / 2 + drawOffsetY;
+            std::fill(display->canvas.begin(), display->canvas.end(), 0u);
+            image->draw(left, top, false, false, 1.0f);
+            int32_t x1 = screenWidth, y1 = screenHeight, x2 = -1, y2 = -1;
+            for (int32_t py = 0; py < screenHeight; ++py) {
+                for (int32_t px = 0; px < screenWidth; ++px) {
+                    if (display->canvas[static_cast<size_t>(py * screenWidth + px)] != 0u) {
+                        x1 = std::min(x1, px);
+                        y1 = std::min(y1, py);
+                        x2 = std::max(x2, px);
+                        y2 = std::max(y2, py);
+                    }
+                }
+            }
+            ASSERT_GE(x2, 0) << "an empty picture";
+            EXPECT_GT(x1, left) << "cut at the left edge";
+            EXPECT_GT(y1, top) << "cut at the top edge";
+            EXPECT_LT(x2, left + image->getWidth() - 1) << "cut at the right edge";
+            EXPECT_LT(y2, top + image->getHeight() - 1) << "cut at the bottom edge";
+            if (c.onFloor) {
+                const int32_t floor = y + radiusY; // the first row of the floor
+                EXPECT_LE(y2, floor) << "the feet sink into the floor";
+                EXPECT_GE(y2, floor - 2) << "the feet float above the floor";
+            }
+        }
+    }
+}
+
+// The game's side of a level, as far as loading a map asks for it: the music it starts.
+class TMapHost : public TLevelHost {
+public:
+    void PlayMusic(const char* name, bool) override { music = name != nullptr ? name : ""; }
+    void StopMusic() override {}
+    TEntity* GetPlayer() override { return nullptr; }
+    bool IsItemTaken(int32_t) override { return false; }
+    void SetItemsTotal(int32_t) override {}
+
+    std::string music;
+};
+
+// The keywords the tutorial may place: the hero, items, objects and triggers, no creatures.
+bool IsTutorialKeyword(const char* keyword) {
+    static const char* const known[] = {"Dino",
+                                        "Item",
+                                        "CuadroDeTexto",
+                                        "Resorte",
+                                        "Plataforma",
+                                        "PlataformaCaedora",
+                                        "PlataformaMovil",
+                                        "Agua",
+                                        "LugarAhogacion",
+                                        "ArenaMovediza",
+                                        "Sol",
+                                        "FinDeNivel"};
+    return std::any_of(std::begin(known), std::end(known),
+                       [keyword](const char* k) { return EqualsIgnoringCase(keyword, k); });
+}
+
+// "Mapas\Tutorial.txt" loads from the pack with every picture it names, places the hero on its
+// floor and only objects the tutorial teaches, and its exits, music and text boxes work.
+TEST_F(PackTest, TutorialMapLoadsAndPlacesWhatItTeaches) {
+    TMapHost host;
+    TEntityTable entities; // loading reads placements only; the game builds them
+    TLevel level(*display, host, entities);
+    try {
+        level.Load("Mapas\\Tutorial.txt");
+    } catch (const TError& error) {
+        FAIL() << "error " << error.GetCode() << ": " << error.GetText();
+    }
+    std::unique_ptr<TStream> music = files.Open(host.music.c_str(), "rb");
+    ASSERT_NE(music, nullptr) << "the map's music " << host.music << " is not in the pack";
+    EXPECT_EQ(ReadAll(*music).substr(0, 4), "MThd");
+
+    TFont* font = display->LoadFont("Fuentes\\Tarvo.txt");
+    ASSERT_NE(font, nullptr);
+    int heroes = 0;
+    int exits = 0;
+    for (const TLayer& layer : level.layers) {
+        for (TLayerObject* o = layer.staticList; o != nullptr; o = o->next) {
+            auto* decor = dynamic_cast<TDecorado*>(o);
+            ASSERT_NE(decor, nullptr);
+            SCOPED_TRACE(decor->PictureName());
+            ASSERT_NE(decor->picture, nullptr);
+            EXPECT_GT(decor->Width(), 0);
+            auto* placement = dynamic_cast<TEntidadMapa*>(o);
+            if (placement == nullptr) {
+                continue;
+            }
+            const char* keyword = placement->GetKeyword();
+            const std::string arguments = placement->GetArguments();
+            SCOPED_TRACE(std::string(keyword) + " \"" + arguments + "\"");
+            EXPECT_TRUE(IsTutorialKeyword(keyword));
+            if (EqualsIgnoringCase(keyword, "Dino")) {
+                ++heroes;
+                // The hero's body reaches 50 pixels under its centre: it starts on the grass.
+                const int32_t ground = level.floor.HeightAt(placement->x);
+                EXPECT_GE(ground - (placement->y + 50), 0);
+                EXPECT_LE(ground - (placement->y + 50), 2);
+            } else if (EqualsIgnoringCase(keyword, "FinDeNivel")) {
+                ++exits;
+                int kind = -1;
+                char next[256] = {};
+                ASSERT_EQ(std::sscanf(arguments.c_str(), "%d %255s", &kind, next), 2);
+                EXPECT_EQ(kind, 0) << "an ordinary exit";
+                EXPECT_NE(files.Open(next, "rb"), nullptr) << next << " is not in the pack";
+            } else if (EqualsIgnoringCase(keyword, "Item")) {
+                int type = -1;
+                EXPECT_EQ(std::sscanf(arguments.c_str(), "%d", &type), 1);
+                EXPECT_TRUE(type >= 0 && type <= 18);
+            } else if (EqualsIgnoringCase(keyword, "CuadroDeTexto")) {
+                // Short lines, and a box (the widest line and 40 pixels each side) that fits
+                // on the screen.
+                std::stringstream lines(arguments);
+                std::string line;
+                while (std::getline(lines, line, '@')) {
+                    EXPECT_LE(line.size(), 40u) << line;
+                    int32_t width = 0;
+                    font->Measure(&width, nullptr, "%s", line.c_str());
+                    EXPECT_LE(width + 80, TLevel::VIEW_WIDTH) << line;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(heroes, 1);
+    EXPECT_GE(exits, 1);
 }
 
 std::string FileBytes(const std::string& path) {
