@@ -160,8 +160,10 @@ TGlyphSheet RenderGlyphSheet(const std::string& fontPath, const TFontStyle& styl
         }
         const FT_GlyphSlot slot = face->glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
+        // Tighter tracking never closes the gap between words.
+        const int32_t faceAdvance = static_cast<int32_t>((slot->advance.x + 32) / 64);
         raw.advance =
-            std::max(0, static_cast<int32_t>((slot->advance.x + 32) / 64) + style.tracking);
+            std::max(0, faceAdvance + (blank ? std::max(0, style.tracking) : style.tracking));
         raw.left = slot->bitmap_left;
         raw.top = slot->bitmap_top;
         raw.width = static_cast<int32_t>(bitmap.width);
@@ -203,10 +205,13 @@ TGlyphSheet RenderGlyphSheet(const std::string& fontPath, const TFontStyle& styl
         const RawGlyph& raw = raws[i];
         // The cell is the advance, widened only where the ink with its outline and shadow
         // reaches past it, so the spacing stays the face's own.
+        // A blank (the space) takes the outline and shadow room that every inked neighbour
+        // takes, so that words stay apart as far as the face sets them.
         const bool inked = raw.width > 0 && raw.height > 0;
         const int32_t cellLeft = inked ? std::min(0, raw.left - pad - shadowLeft) : 0;
         const int32_t cellRight =
-            inked ? std::max(raw.advance, raw.left + raw.width + pad + shadowRight) : raw.advance;
+            inked ? std::max(raw.advance, raw.left + raw.width + pad + shadowRight)
+                  : raw.advance + 2 * pad + shadowLeft + shadowRight;
         Cell& cell = cells[i];
         cell.width = std::max(1, cellRight - cellLeft);
         cell.penX = -cellLeft;

@@ -76,6 +76,28 @@ TEST(FontRenderer, DrawsEveryGameCharacterInCellsOfOneLineHeight) {
     }
 }
 
+TEST(FontRenderer, TheSpaceKeepsWordsApartWhateverTheOutlineAndTracking) {
+    // Inked cells grow by the outline and shadow and cannot shrink below their ink, so the
+    // space takes the same room and tighter tracking leaves it alone.
+    const auto width = [](const TGlyphSheet& sheet, int32_t code) {
+        for (const TGlyphRecord& g : sheet.glyphs) {
+            if (g.code == code) {
+                return g.x2 - g.x1;
+            }
+        }
+        return -1;
+    };
+    const TGlyphSheet plain = RenderGlyphSheet(TEST_FACE, Style(20, 0, 0, 0), {' ', 'n'});
+    const TGlyphSheet outlined = RenderGlyphSheet(TEST_FACE, Style(20, 2, 1, 1), {' ', 'n'});
+    TFontStyle tight = Style(20, 2, 1, 1);
+    tight.tracking = -4;
+    const TGlyphSheet tracked = RenderGlyphSheet(TEST_FACE, tight, {' ', 'n'});
+    const int32_t space = width(plain, ' ');
+    ASSERT_GT(space, 0);
+    EXPECT_EQ(width(outlined, ' '), space + 2 * 2 + 1);
+    EXPECT_EQ(width(tracked, ' '), width(outlined, ' '));
+}
+
 TEST(FontRenderer, LeavesOutCharactersTheFaceLacks) {
     // Code 0x2603 (a snowman) is not in DejaVu Sans's Latin range of interest; ask for one code
     // the face surely lacks (a private-use one) beside two it has.
