@@ -111,9 +111,16 @@ public:
         }
     }
 
+    // Frames of steps the run never reaches are given up with a word; the others wait for the
+    // frame drawn after the last step.
     void QuitWhenWritten(TGame& game) {
-        for (bool done : written) {
-            if (!done) {
+        for (size_t i = 0; i < written.size(); ++i) {
+            if (!written[i] && options.dumps[i].step > stepsRun) {
+                std::fprintf(stderr, "vorn: the run ended before step %" PRId64 ", no frame %s\n",
+                             options.dumps[i].step, options.dumps[i].file.c_str());
+                written[i] = true;
+            }
+            if (!written[i]) {
                 return;
             }
         }

@@ -121,6 +121,13 @@ TEST_F(ProgramTest, AFrameIsWrittenOnceItsStepHasRun) {
     }
     // The ready banner slides in: the two frames differ.
     EXPECT_NE(dir.Read("end.png"), dir.Read("early.png"));
+
+    // A frame past the run's end is given up, and the run still ends.
+    const TToolRun past = Run(Headless(
+        {"--map", "Mapas\\Flat.txt", "--steps", "20", "--dump-frame", "100:never.png"}));
+    EXPECT_EQ(past.code, 0);
+    EXPECT_NE(past.err.find("ended before step 100"), std::string::npos) << past.err;
+    EXPECT_FALSE(fs::exists(dir.Path() + "/never.png"));
 }
 
 TEST_F(ProgramTest, AReplayRepeatsARunAndEndsWhereTheRecordingEnded) {
