@@ -4,6 +4,7 @@
 
 #include "engine/audio/sound_system.h"
 #include "engine/core/error.h"
+#include "engine/core/float_to_int.h"
 #include "engine/display/display.h"
 #include "engine/input/controls.h"
 #include "engine/res/font.h"
@@ -18,21 +19,6 @@ namespace {
 
 const char* const FONT_NAME = "Fuentes\\KnobbyPine.txt";
 const char* const LEAVE_SOUND_NAME = "Sonidos\\Elegir.wav";
-
-// Truncates towards zero; values beyond the int range (or not a number) are held at its ends,
-// so a wild reading cannot make the conversion undefined.
-int32_t Truncate(float value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= 2147483520.0f) {
-        return INT32_MAX;
-    }
-    if (value <= -2147483520.0f) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(value);
-}
 
 } // namespace
 
@@ -109,12 +95,12 @@ void THiScoreScreen::Draw() {
     const float f = fade;
     const float t = time;
 
-    display->fillRect(Truncate(320.0f - 200.0f * f), Truncate(235.0f - 160.0f * f),
-                      Truncate(320.0f + 200.0f * f), Truncate(235.0f + 160.0f * f),
+    display->fillRect(TruncToInt(320.0f - 200.0f * f), TruncToInt(235.0f - 160.0f * f),
+                      TruncToInt(320.0f + 200.0f * f), TruncToInt(235.0f + 160.0f * f),
                       TColor{0.0f, 0.0f, 0.0f, 0.3f * f});
 
     imgTitle->draw(
-        Truncate(static_cast<float>(320 - imgTitle->getWidth() / 2) - 500.0f * (1.0f - f)),
+        TruncToInt(static_cast<float>(320 - imgTitle->getWidth() / 2) - 500.0f * (1.0f - f)),
         130 - imgTitle->getHeight() / 2, false, false, 1.0f);
 
     const auto& scores = game->GetHiScores();
@@ -123,25 +109,25 @@ void THiScoreScreen::Draw() {
         const int32_t k = 7 - i;
         // Upper rows are brighter; the bands only show in the second half of the fade.
         float alpha = std::max(0.0f, (f - 0.5f) * static_cast<float>(k) * 0.1f);
-        display->fillRect(Truncate(320.0f - 180.0f * f), Truncate(y + 17.0f - 13.0f * f),
-                          Truncate(320.0f + 180.0f * f), Truncate(y + 17.0f + 13.0f * f),
+        display->fillRect(TruncToInt(320.0f - 180.0f * f), TruncToInt(y + 17.0f - 13.0f * f),
+                          TruncToInt(320.0f + 180.0f * f), TruncToInt(y + 17.0f + 13.0f * f),
                           TColor{1.0f, 1.0f, 1.0f, alpha});
 
         const float s = RowShift(i);
         const THiScore& entry = scores[static_cast<size_t>(i)];
         const char* name = entry.name.Get();
-        font->DrawText(Truncate(s + 160.0f), Truncate(y), "%s", name != nullptr ? name : "");
+        font->DrawText(TruncToInt(s + 160.0f), TruncToInt(y), "%s", name != nullptr ? name : "");
         int32_t width = 0;
         font->Measure(&width, nullptr, "%d", entry.score);
-        font->DrawText(Truncate(s + 480.0f) - width, Truncate(y), "%d", entry.score);
+        font->DrawText(TruncToInt(s + 480.0f) - width, TruncToInt(y), "%d", entry.score);
     }
 
     const float r = 20.0f * std::sin(t) + 600.0f * (1.0f - f) + 200.0f;
     for (int32_t j = 0; j < STAR_COUNT; ++j) {
         const float a = 0.4f * t + static_cast<float>(j) * std::numbers::pi_v<float> * 0.0625f;
         TSurface* star = (j % 2 == 1) ? imgStar1 : imgStar2;
-        const int32_t x = Truncate(320.0f + r * std::sin(a));
-        const int32_t y = Truncate(240.0f + r * std::cos(a));
+        const int32_t x = TruncToInt(320.0f + r * std::sin(a));
+        const int32_t y = TruncToInt(240.0f + r * std::cos(a));
         star->draw(x - star->getWidth() / 2, y - star->getHeight() / 2, false, false, 1.0f);
     }
 }

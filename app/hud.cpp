@@ -4,6 +4,7 @@
 
 #include "engine/audio/sound_system.h"
 #include "engine/core/error.h"
+#include "engine/core/float_to_int.h"
 #include "engine/core/text_string.h"
 #include "engine/display/display.h"
 #include "engine/res/animation.h"
@@ -31,21 +32,6 @@ constexpr int32_t MAX_LIVES_SHOWN = 9;
 constexpr float WARNING_SECONDS = 10.0f;
 
 const char* const PLACES[] = {"1st", "2nd", "3rd", "4th", "5th"};
-
-// Truncates towards zero; values beyond the int range (or not a number) are held at its ends,
-// so a wild clock reading cannot make the conversion undefined.
-int32_t Truncate(float value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= 2147483520.0f) {
-        return INT32_MAX;
-    }
-    if (value <= -2147483520.0f) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(value);
-}
 
 } // namespace
 
@@ -116,12 +102,12 @@ void THud::Update(float dt) {
     // warning. Times beyond the limit or below zero keep to the first and last frames.
     int32_t frame = 0;
     if (limit > 0.0f) {
-        frame = Truncate((1.0f - levelTime / limit) * static_cast<float>(CLOCK_FRAMES - 1));
+        frame = TruncToInt((1.0f - levelTime / limit) * static_cast<float>(CLOCK_FRAMES - 1));
     }
     frame = std::clamp(frame, 0, CLOCK_FRAMES - 1);
     if (levelTime < WARNING_SECONDS) {
         frame = CLOCK_FRAMES - 1;
-        int32_t second = Truncate(levelTime);
+        int32_t second = TruncToInt(levelTime);
         if (second != lastTickSecond) {
             lastTickSecond = second;
             if (sndTick != nullptr) {
@@ -192,13 +178,13 @@ void THud::Draw() {
         // A flash longer than one second starts as the full block, not beyond it.
         float left = 1.0f - std::min(flash, 1.0f);
         float q = left * left;
-        display->fillRect(Truncate(497.0f - 100.0f * q), Truncate(15.0f * q),
-                          Truncate(540.0f + 100.0f * q), Truncate(30.0f - 15.0f * q),
+        display->fillRect(TruncToInt(497.0f - 100.0f * q), TruncToInt(15.0f * q),
+                          TruncToInt(540.0f + 100.0f * q), TruncToInt(30.0f - 15.0f * q),
                           TColor{1.0f, 1.0f, 1.0f, 1.0f - q});
     }
 
     // The clock never shows less than 0:00, even for a reading below zero.
-    int32_t seconds = std::max(Truncate(source->GetLevelTime()), 0);
+    int32_t seconds = std::max(TruncToInt(source->GetLevelTime()), 0);
     DrawCentred(clock->GetImage(), 430, 32);
     font->DrawText(410, 18, "%d:%02d", seconds / 60, seconds % 60);
 

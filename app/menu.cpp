@@ -77,7 +77,7 @@ public:
     }
     bool Step(float dt) override {
         bool done = Advance(p, dt);
-        menu.columnX = TruncatePixel(static_cast<float>(COLUMN_X) - (1.0f - p * p) * COLUMN_TRAVEL);
+        menu.columnX = TruncToInt(static_cast<float>(COLUMN_X) - (1.0f - p * p) * COLUMN_TRAVEL);
         menu.panelAlpha = PANEL_ALPHA * p;
         return !done;
     }
@@ -95,7 +95,7 @@ public:
     void Start() override { p = 0.0f; }
     bool Step(float dt) override {
         bool done = Advance(p, dt);
-        menu.columnX = TruncatePixel(static_cast<float>(COLUMN_X) - p * p * COLUMN_TRAVEL);
+        menu.columnX = TruncToInt(static_cast<float>(COLUMN_X) - p * p * COLUMN_TRAVEL);
         menu.panelAlpha = PANEL_ALPHA * (1.0f - p);
         return !done;
     }
@@ -113,7 +113,7 @@ public:
     bool Step(float dt) override {
         bool running = TPageOut::Step(dt);
         menu.titleX =
-            TruncatePixel(static_cast<float>(320 - menu.TitleWidth() / 2) + p * p * COLUMN_TRAVEL);
+            TruncToInt(static_cast<float>(320 - menu.TitleWidth() / 2) + p * p * COLUMN_TRAVEL);
         return running;
     }
     void Finish() override { menu.page = nullptr; }
@@ -132,8 +132,8 @@ public:
         bool running = TPageIn::Step(dt);
         const float w = static_cast<float>(menu.TitleWidth());
         const float swing = std::cos(4.0f * std::numbers::pi_v<float> * p * p * p);
-        menu.titleX = TruncatePixel(static_cast<float>(320 - menu.TitleWidth() / 2) +
-                                    swing * (1.0f - p) * (1.0f - p) * (320.0f + w / 2.0f));
+        menu.titleX = TruncToInt(static_cast<float>(320 - menu.TitleWidth() / 2) +
+                                 swing * (1.0f - p) * (1.0f - p) * (320.0f + w / 2.0f));
         return running;
     }
 };
@@ -513,8 +513,8 @@ void TMenu::DrawScreen() {
     if (page != nullptr) {
         const int32_t total = page->TotalHeight();
         const float spread = 1.5f - panelAlpha;
-        const int32_t a = TruncatePixel(spread * 132.0f);
-        const int32_t b = TruncatePixel(static_cast<float>((total + 10) / 2) * spread);
+        const int32_t a = TruncToInt(spread * 132.0f);
+        const int32_t b = TruncToInt(static_cast<float>((total + 10) / 2) * spread);
         display->fillRect(320 - a, COLUMN_CENTRE_Y - b, 320 + a, COLUMN_CENTRE_Y + b,
                           TColor{0.0f, 0.0f, 0.0f, panelAlpha});
         int32_t y = ColumnTop();

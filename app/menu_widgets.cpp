@@ -44,25 +44,12 @@ void DrawGlow(TDisplay& display, int32_t cx, int32_t cy, int32_t halfWidth, int3
     if (flash <= 0.0f) {
         return;
     }
-    const int32_t grow = TruncatePixel(4.0f * flash);
+    const int32_t grow = TruncToInt(4.0f * flash);
     display.fillRect(cx - halfWidth - grow, cy - halfHeight - grow, cx + halfWidth + grow,
                      cy + halfHeight + grow, WithAlpha(HIGHLIGHT_COLOUR, 0.7f * flash));
 }
 
 } // namespace
-
-int32_t TruncatePixel(float value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= 2147483520.0f) {
-        return INT32_MAX;
-    }
-    if (value <= -2147483520.0f) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(value);
-}
 
 // ---- TMenuItem ----
 
@@ -111,8 +98,8 @@ void TMenuItem::DrawHighlight(int32_t x, int32_t y) const {
     if (!(h > 0.0f)) {
         return;
     }
-    const int32_t a = TruncatePixel((1.5f - 0.5f * h) * 128.0f);
-    const int32_t b = TruncatePixel(14.0f * h);
+    const int32_t a = TruncToInt((1.5f - 0.5f * h) * 128.0f);
+    const int32_t b = TruncToInt(14.0f * h);
     menu->GetDisplay().fillRect(x + 128 - a, y + 15 - b, x + 128 + a, y + 15 + b,
                                 WithAlpha(HIGHLIGHT_COLOUR, 0.7f * h));
 }

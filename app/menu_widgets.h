@@ -2,6 +2,7 @@
 // button) and TMenuPage, the column that holds them.
 #pragma once
 
+#include "engine/core/float_to_int.h"
 #include "engine/core/text_string.h"
 
 #include <cstdint>
@@ -10,10 +11,6 @@
 
 class TMenu;
 class TMenuPage;
-
-// Truncates towards zero for drawing; values beyond the int range (or not a number) are held
-// at its ends (0 for not a number), so a wild animation value cannot make it undefined.
-int32_t TruncatePixel(float value);
 
 // One widget of a page. Positions given to Focus, Hover, Drag and Activate are relative to the
 // item's top-left corner; (-1, -1) means the call comes from the keyboard.

@@ -4,6 +4,7 @@
 
 #include "engine/audio/sound_system.h"
 #include "engine/core/error.h"
+#include "engine/core/float_to_int.h"
 #include "engine/display/display.h"
 #include "engine/input/controls.h"
 #include "engine/res/file_system.h"
@@ -26,21 +27,6 @@ constexpr float BAND_GREY = 0.2f;
 constexpr int32_t BAND_CENTRE_Y = 392;
 constexpr int32_t BAND_HALF_HEIGHT = 22;
 constexpr int32_t CAPTION_TOP = 390;
-
-// Truncates towards zero; values beyond the int range (or not a number) are held at its ends,
-// so wild numbers in a file cannot make the conversion undefined.
-int32_t Truncate(float value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= 2147483520.0f) {
-        return INT32_MAX;
-    }
-    if (value <= -2147483520.0f) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(value);
-}
 
 // fmin and fmax return the number when the other side is not one, so a NaN channel becomes 0.
 float Clamp01(float value) {
@@ -259,10 +245,10 @@ void TPresentation::DrawSlide(const TSlide& slide) {
     const float screenH = static_cast<float>(display->getHeight());
     const int32_t w = slide.image->getWidth();
     const int32_t h = slide.image->getHeight();
-    const int32_t x = Truncate(screenW * Mix(slide.posStart[0], slide.posEnd[0], p) +
-                               screenW / 2.0f - static_cast<float>(w) / 2.0f);
-    const int32_t y = Truncate(screenH * Mix(slide.posStart[1], slide.posEnd[1], p) +
-                               screenH / 2.0f - static_cast<float>(h) / 2.0f);
+    const int32_t x = TruncToInt(screenW * Mix(slide.posStart[0], slide.posEnd[0], p) +
+                                 screenW / 2.0f - static_cast<float>(w) / 2.0f);
+    const int32_t y = TruncToInt(screenH * Mix(slide.posStart[1], slide.posEnd[1], p) +
+                                 screenH / 2.0f - static_cast<float>(h) / 2.0f);
 
     if (colour.a >= OPAQUE_FROM) {
         slide.image->draw(x, y, false, false, 1.0f);
@@ -289,8 +275,8 @@ void TPresentation::DrawCaptions(const TSlide& slide) {
         }
         // The band grows in over the first margin and shrinks away over the last one.
         const float q = std::min(1.0f, std::min(elapsed - from, to - elapsed) / CAPTION_MARGIN);
-        const int32_t halfW = Truncate(static_cast<float>(centreX) * q);
-        const int32_t halfH = Truncate(static_cast<float>(BAND_HALF_HEIGHT) * q);
+        const int32_t halfW = TruncToInt(static_cast<float>(centreX) * q);
+        const int32_t halfH = TruncToInt(static_cast<float>(BAND_HALF_HEIGHT) * q);
         if (halfW > 0 && halfH > 0) {
             display->fillRect(centreX - halfW, BAND_CENTRE_Y - halfH, centreX + halfW,
                               BAND_CENTRE_Y + halfH,

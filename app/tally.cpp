@@ -3,6 +3,7 @@
 #include "app/tally.h"
 
 #include "engine/audio/sound_system.h"
+#include "engine/core/float_to_int.h"
 #include "engine/core/text_string.h"
 #include "engine/display/display.h"
 #include "engine/input/controls.h"
@@ -43,20 +44,6 @@ constexpr int32_t ROW_ITEMS_Y = 240;
 constexpr int32_t ROW_TOTAL_Y = 300;
 constexpr int32_t BEST_FIRST_Y = 350;
 constexpr int32_t BEST_SECOND_Y = 380;
-
-// Truncates towards zero, holding values beyond the int range (or not a number) at its ends.
-int32_t Truncate(float value) {
-    if (std::isnan(value)) {
-        return 0;
-    }
-    if (value >= 2147483520.0f) {
-        return INT32_MAX;
-    }
-    if (value <= -2147483520.0f) {
-        return INT32_MIN;
-    }
-    return static_cast<int32_t>(value);
-}
 
 // Bonuses never wrap round into negative points, however wild the counts they come from.
 int32_t SaturatingAdd(int32_t a, int32_t b) {
@@ -291,12 +278,12 @@ void TTally::DrawRow(int32_t left, int32_t right, int32_t y, const char* label,
 void TTally::Draw() {
     float a = std::clamp(alpha, 0.0f, 1.0f);
     float q = (1.0f - std::sqrt(a)) * static_cast<float>(display->getWidth());
-    int32_t left = Truncate(192.0f - q);
-    int32_t right = Truncate(448.0f - q);
+    int32_t left = TruncToInt(192.0f - q);
+    int32_t right = TruncToInt(448.0f - q);
 
     float a2 = a * a;
-    display->fillRect(Truncate(142.0f + 40.0f * a2), Truncate(110.0f - 30.0f * a2),
-                      Truncate(498.0f - 40.0f * a2), Truncate(400.0f + 30.0f * a2),
+    display->fillRect(TruncToInt(142.0f + 40.0f * a2), TruncToInt(110.0f - 30.0f * a2),
+                      TruncToInt(498.0f - 40.0f * a2), TruncToInt(400.0f + 30.0f * a2),
                       TColor{0.0f, 0.0f, 0.0f, 0.5f * a});
     // One frame round the counted rows, one round the total and the best mark.
     TColor white{1.0f, 1.0f, 1.0f, 0.7f * a};
@@ -311,7 +298,7 @@ void TTally::Draw() {
         display->drawLine(x2, frame[0], x2, frame[1], white);
     }
 
-    imgWellDone->draw(Truncate(bannerX), BANNER_Y, false, false, 1.0f);
+    imgWellDone->draw(TruncToInt(bannerX), BANNER_Y, false, false, 1.0f);
 
     if (state >= STATE_ENERGY && state <= STATE_ITEMS) {
         int32_t y = (3 * state + 6) * 10;
@@ -351,10 +338,10 @@ void TTally::Draw() {
 
     if (flash > 0.0f) {
         float grow = FLASH_GROWTH * flash;
-        display->fillRect(Truncate(static_cast<float>(left - 5) - grow),
-                          Truncate(static_cast<float>(BEST_FIRST_Y) - grow),
-                          Truncate(static_cast<float>(right + 5) + grow),
-                          Truncate(static_cast<float>(BEST_SECOND_Y + 27) + grow),
+        display->fillRect(TruncToInt(static_cast<float>(left - 5) - grow),
+                          TruncToInt(static_cast<float>(BEST_FIRST_Y) - grow),
+                          TruncToInt(static_cast<float>(right + 5) + grow),
+                          TruncToInt(static_cast<float>(BEST_SECOND_Y + 27) + grow),
                           TColor{1.0f, 1.0f, 1.0f, 0.9f * flash});
     }
 }

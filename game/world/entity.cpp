@@ -6,20 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-int32_t TruncToInt(float value) {
-    if (!(value > -2147483648.0f)) { // also NaN
-        return value != value ? 0 : INT32_MIN;
-    }
-    if (value >= 2147483648.0f) {
-        return INT32_MAX;
-    }
-    return static_cast<int32_t>(value);
-}
-
-int32_t FloorToInt(float value) {
-    return TruncToInt(std::floor(value));
-}
-
 void ApplyContactResponse(TVec2& vel, const TVec2& normal, float frictionSum, float bounce) {
     const float speed = vel.Length();
     if (speed <= 0.0f) {

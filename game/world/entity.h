@@ -1,6 +1,7 @@
 // TEntity, the base of every physical object of a level, and TCollisionInfo, one contact.
 #pragma once
 
+#include "engine/core/float_to_int.h"
 #include "game/world/layer.h"
 #include "game/world/vec2.h"
 
@@ -123,9 +124,3 @@ protected:
 // part is reduced in proportion to how hard the body hit (frictionSum x normal speed), and a
 // rebound of bounce x normal speed is added when it reaches 100 pixels per second.
 void ApplyContactResponse(TVec2& vel, const TVec2& normal, float frictionSum, float bounce);
-
-// A float to an int that saturates instead of being undefined for far-out or NaN values.
-int32_t TruncToInt(float value);
-// The same, rounding down: the profile segment under a point left of x = 0 is found by it (a
-// truncation would pick the segment to its right when a corner lies between).
-int32_t FloorToInt(float value);
