@@ -4,81 +4,7 @@
 
 #include "app/globals.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <filesystem>
-
-namespace {
-
-class TLoggedSound : public TSound {
-public:
-    TLoggedSound(std::string soundName, std::vector<std::string>& soundLog)
-        : name(std::move(soundName)), log(&soundLog) {}
-    void Play(float volume, float /*pan*/, float /*frequency*/) override {
-        char text[32];
-        std::snprintf(text, sizeof text, "@%g", static_cast<double>(volume));
-        log->push_back(name + text);
-    }
-    std::unique_ptr<TVoice> CreateVoice() override { return nullptr; }
-    const char* GetName() const override { return name.c_str(); }
-
-private:
-    std::string name;
-    std::vector<std::string>* log;
-};
-
-class TLoggedMusic : public TMusic {
-public:
-    TLoggedMusic(std::string musicName, TGameSound& owner)
-        : name(std::move(musicName)), sound(&owner) {}
-    void Play(bool loop) override {
-        playing = true;
-        sound->musicStarted.push_back(name + (loop ? " loop" : ""));
-    }
-    void Stop() override { playing = false; }
-    void SetVolume(float volume) override { sound->musicVolume = volume; }
-    float GetVolume() override { return sound->musicVolume; }
-    const char* GetName() const override { return name.c_str(); }
-    bool IsPlaying() override { return playing; }
-
-private:
-    std::string name;
-    TGameSound* sound;
-    bool playing = false;
-};
-
-} // namespace
-
-TSound* TGameSound::GetSound(const char* name, int32_t /*voices*/) {
-    auto& slot = sounds[name];
-    if (slot == nullptr) {
-        slot = std::make_unique<TLoggedSound>(name, played);
-    }
-    return slot.get();
-}
-
-TMusic* TGameSound::GetMusic(const char* name) {
-    auto& slot = tunes[name];
-    if (slot == nullptr) {
-        slot = std::make_unique<TLoggedMusic>(name, *this);
-    }
-    return slot.get();
-}
-
-int32_t TGameSound::Count(const std::string& name) const {
-    return static_cast<int32_t>(std::count_if(played.begin(), played.end(), [&](const auto& s) {
-        return s.compare(0, name.size() + 1, name + "@") == 0;
-    }));
-}
-
-std::string TGameSound::Playing() const {
-    for (const auto& [name, music] : tunes) {
-        if (music->IsPlaying()) {
-            return name;
-        }
-    }
-    return "";
-}
 
 std::string FlatMap(const std::string& extra, float timeLimit) {
     char header[160];
@@ -98,9 +24,7 @@ std::string FlatMap(const std::string& extra, float timeLimit) {
 GameTest::GameTest() : cwd(dir.Path()) {
     gDebugMode = false;
     gControls = TControls{};
-    std::error_code error;
-    std::filesystem::create_symlink(PACK_PATH, dir.Path() + "/Datos.ppk", error);
-    packFound = !error && std::filesystem::exists(PACK_PATH);
+    packFound = LinkPack(dir, PACK_PATH);
     files.AddSearchPath("");
     display = std::make_unique<TRecordingDisplay>(files);
 }

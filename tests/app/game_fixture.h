@@ -4,44 +4,16 @@
 #pragma once
 
 #include "app/game.h"
-#include "engine/audio/sound_system.h"
 #include "engine/res/file_system.h"
 #include "fixtures.h"
 #include "recording_display.h"
+#include "sound_log.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
-
-// Logs every effect played ("name@volume") and every music started ("name loop" or "name"),
-// and keeps the volumes the users file gives it.
-class TGameSound : public TSoundSystem {
-public:
-    TSound* GetSound(const char* name, int32_t voices) override;
-    void SetSoundVolume(float volume) override { soundVolume = volume; }
-    float GetSoundVolume() override { return soundVolume; }
-    TMusic* GetMusic(const char* name) override;
-    void SetMusicVolume(float volume) override { musicVolume = volume; }
-    float GetMusicVolume() override { return musicVolume; }
-
-    // How many times the effect of that name played.
-    int32_t Count(const std::string& name) const;
-    // The music now playing, "" when none.
-    std::string Playing() const;
-
-    std::vector<std::string> played;
-    std::vector<std::string> musicStarted;
-    float soundVolume = 1.0f;
-    float musicVolume = 1.0f;
-
-private:
-    std::map<std::string, std::unique_ptr<TSound>> sounds;
-    std::map<std::string, std::unique_ptr<TMusic>> tunes;
-};
 
 // A map of one flat floor at y = 400 holding the hero at (200, 340) and what extra places in
 // the play layer (lines of "Entidad ..."), with a time limit.
@@ -74,7 +46,7 @@ protected:
     WorkingDirectory cwd;
     TFileSystem files;
     std::unique_ptr<TRecordingDisplay> display;
-    TGameSound sound;
+    TSoundLog sound;
     std::unique_ptr<TGame> game;
     bool packFound = false;
 };

@@ -64,11 +64,11 @@ TEST_F(GameTest, ScoreCrossingThirtyThousandsGivesOneLifeOrTenThousandPoints) {
     for (const Case& c : cases) {
         game->score = c.score;
         game->lives = c.lives;
-        const int32_t before = sound.Count(SND_LIFE);
+        const int32_t before = sound.Plays(SND_LIFE);
         EXPECT_EQ(game->AddScore(c.points), c.wantResult) << c.score << " + " << c.points;
         EXPECT_EQ(game->score, c.wantScore) << c.score << " + " << c.points;
         EXPECT_EQ(game->lives, c.wantLives) << c.score << " + " << c.points;
-        EXPECT_EQ(sound.Count(SND_LIFE) - before, c.lifeSounds) << c.score << " + " << c.points;
+        EXPECT_EQ(sound.Plays(SND_LIFE) - before, c.lifeSounds) << c.score << " + " << c.points;
     }
 }
 
@@ -274,7 +274,7 @@ TEST_F(GameTest, BonusAndFallExitsMoveOnWithoutRecordingThePosition) {
         StartMap("Flat", FlatMap());
         game->stateTimer = 0.0f;
         Step(2);
-        const int32_t falls = sound.Count(SND_FALL);
+        const int32_t falls = sound.Plays(SND_FALL);
         if (c.bonus) {
             game->LevelExitBonus("Mapas\\Bonus.txt");
         } else {
@@ -284,7 +284,7 @@ TEST_F(GameTest, BonusAndFallExitsMoveOnWithoutRecordingThePosition) {
         if (c.music != nullptr) {
             EXPECT_EQ(sound.musicStarted.back(), c.music);
         }
-        EXPECT_EQ(sound.Count(SND_FALL) - falls, c.sound != nullptr ? 1 : 0);
+        EXPECT_EQ(sound.Plays(SND_FALL) - falls, c.sound != nullptr ? 1 : 0);
         Step(c.steps - 1);
         EXPECT_STREQ(game->GetMapName(), "Mapas\\Flat.txt");
         Step(1);
@@ -304,13 +304,13 @@ TEST_F(GameTest, PassingTwoHiScoresTakesTwoStepsAndTwoCheers) {
     game->score = 25000; // above Drago's 20000 and Ardel's 10000
     Step(1);
     EXPECT_EQ(game->hiScoreRank, 4);
-    EXPECT_EQ(sound.Count(SND_YEAH), 1);
+    EXPECT_EQ(sound.Plays(SND_YEAH), 1);
     Step(1);
     EXPECT_EQ(game->hiScoreRank, 3);
-    EXPECT_EQ(sound.Count(SND_YEAH), 2);
+    EXPECT_EQ(sound.Plays(SND_YEAH), 2);
     Step(5);
     EXPECT_EQ(game->hiScoreRank, 3);
-    EXPECT_EQ(sound.Count(SND_YEAH), 2);
+    EXPECT_EQ(sound.Plays(SND_YEAH), 2);
     const auto& table = game->users.hiScores;
     EXPECT_STREQ(table[3].name.Get(), "Vorn");
     EXPECT_EQ(table[3].score, 25000);

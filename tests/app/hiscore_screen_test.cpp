@@ -3,7 +3,6 @@
 #include "app/hiscore_screen.h"
 
 #include "app_fixtures.h"
-#include "engine/audio/sound_system.h"
 #include "engine/core/error.h"
 #include "engine/display/display_factory.h"
 #include "engine/display/software/ddraw_display.h"
@@ -11,12 +10,14 @@
 #include "engine/res/file_system.h"
 #include "engine/res/image.h"
 #include "recording_display.h"
+#include "sound_log.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,29 +28,7 @@ const char* const FONT_IMAGE = "Fuentes\\KnobbyPine.png";
 const char* const TITLE = "Graficos\\Guis\\HiScores.png";
 const char* const STAR1 = "Graficos\\Guis\\Estrella1.png";
 const char* const STAR2 = "Graficos\\Guis\\Estrella2.png";
-
-class FakeSound : public TSound {
-public:
-    void Play(float volume, float, float) override { volumes.push_back(volume); }
-    std::unique_ptr<TVoice> CreateVoice() override { return nullptr; }
-    const char* GetName() const override { return "Sonidos\\Elegir.wav"; }
-    std::vector<float> volumes;
-};
-
-class FakeSoundSystem : public TSoundSystem {
-public:
-    TSound* GetSound(const char* name, int32_t voices) override {
-        voiceCount = voices;
-        return std::string(name) == "Sonidos\\Elegir.wav" ? &leave : nullptr;
-    }
-    void SetSoundVolume(float) override {}
-    float GetSoundVolume() override { return 1.0f; }
-    TMusic* GetMusic(const char*) override { return nullptr; }
-    void SetMusicVolume(float) override {}
-    float GetMusicVolume() override { return 1.0f; }
-    FakeSound leave;
-    int32_t voiceCount = 0;
-};
+const char* const LEAVE_SOUND = "Sonidos\\Elegir.wav";
 
 class FakeGame : public THiScoreGame {
 public:
@@ -97,22 +76,11 @@ protected:
         screen.Draw();
     }
 
-    std::vector<TDrawCall> Calls(TDrawCall::Kind kind, const std::string& surface = "") const {
-        std::vector<TDrawCall> result;
-        for (const TDrawCall& call : display.calls) {
-            if (call.kind == kind && (surface.empty() || call.surface == surface)) {
-                result.push_back(call);
-            }
-        }
-        return result;
-    }
-
-    // The font's glyphs joined into the texts they spell, in drawing order.
     TempDir dir;
     WorkingDirectory cwd;
     TFileSystem files;
     TRecordingDisplay display{files};
-    FakeSoundSystem sound;
+    TSoundLog sound;
     FakeGame game;
 };
 
@@ -128,7 +96,7 @@ int32_t RunUntilGone(THiScoreScreen& screen, int32_t limit) {
 
 TEST_F(HiScoreScreenTest, KeyHeldWhileAppearingDoesNothingUntilFullyShown) {
     auto screen = MakeScreen();
-    EXPECT_EQ(sound.voiceCount, 1);
+    EXPECT_EQ(sound.voices, (std::map<std::string, int32_t>{{LEAVE_SOUND, 1}}));
     game.controls.any = true;
     int32_t steps = 0;
     while (screen->getState() == THiScoreScreen::APPEARING) {
@@ -141,12 +109,12 @@ TEST_F(HiScoreScreenTest, KeyHeldWhileAppearingDoesNothingUntilFullyShown) {
     EXPECT_LE(steps, 101);
     EXPECT_EQ(screen->getState(), THiScoreScreen::SHOWN);
     EXPECT_EQ(screen->getFade(), 1.0f);
-    EXPECT_TRUE(sound.leave.volumes.empty());
+    EXPECT_TRUE(sound.played.empty());
 
     // The key still held: it leaves on the next step, with the sound at full volume once.
     ASSERT_TRUE(screen->Update(0.01f));
     EXPECT_EQ(screen->getState(), THiScoreScreen::LEAVING);
-    EXPECT_EQ(sound.leave.volumes, std::vector<float>{1.0f});
+    EXPECT_EQ(sound.played, std::vector<std::string>{"Sonidos\\Elegir.wav@1"});
 
     int32_t leaving = RunUntilGone(*screen, 200);
     EXPECT_GE(leaving, 99);
@@ -155,7 +123,7 @@ TEST_F(HiScoreScreenTest, KeyHeldWhileAppearingDoesNothingUntilFullyShown) {
     EXPECT_EQ(screen->getFade(), 0.0f);
     // Gone stays gone, and the sound played only once.
     EXPECT_FALSE(screen->Update(0.01f));
-    EXPECT_EQ(sound.leave.volumes.size(), 1u);
+    EXPECT_EQ(sound.played.size(), 1u);
 }
 
 TEST_F(HiScoreScreenTest, StaysShownWithoutAKey) {
@@ -164,7 +132,7 @@ TEST_F(HiScoreScreenTest, StaysShownWithoutAKey) {
         ASSERT_TRUE(screen->Update(0.01f));
     }
     EXPECT_EQ(screen->getState(), THiScoreScreen::SHOWN);
-    EXPECT_TRUE(sound.leave.volumes.empty());
+    EXPECT_TRUE(sound.played.empty());
     // A key that goes down and up again within the shown state is enough.
     game.controls.any = true;
     EXPECT_TRUE(screen->Update(0.01f));
@@ -202,7 +170,7 @@ TEST_F(HiScoreScreenTest, FullyShownDrawsBoxTitleRowsAndStars) {
     screen->Update(1.0f); // time 1, fade 1
     Redraw(*screen);
 
-    std::vector<TDrawCall> fills = Calls(TDrawCall::FILL_RECT);
+    std::vector<TDrawCall> fills = display.callsOf(TDrawCall::FILL_RECT);
     ASSERT_EQ(fills.size(), 6u);
     EXPECT_EQ(fills[0].clipRect.x1, 120);
     EXPECT_EQ(fills[0].clipRect.y1, 75);
@@ -222,7 +190,7 @@ TEST_F(HiScoreScreenTest, FullyShownDrawsBoxTitleRowsAndStars) {
         EXPECT_EQ(band.colour.g, 1.0f);
     }
 
-    std::vector<TDrawCall> titles = Calls(TDrawCall::DRAW, TITLE);
+    std::vector<TDrawCall> titles = display.callsOf(TDrawCall::DRAW, TITLE);
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(titles[0].x, 220);
     EXPECT_EQ(titles[0].y, 110);
@@ -235,8 +203,8 @@ TEST_F(HiScoreScreenTest, FullyShownDrawsBoxTitleRowsAndStars) {
     };
     EXPECT_EQ(DrawnTexts(display, FONT_IMAGE), wanted);
 
-    std::vector<TDrawCall> star1 = Calls(TDrawCall::DRAW, STAR1);
-    std::vector<TDrawCall> star2 = Calls(TDrawCall::DRAW, STAR2);
+    std::vector<TDrawCall> star1 = display.callsOf(TDrawCall::DRAW, STAR1);
+    std::vector<TDrawCall> star2 = display.callsOf(TDrawCall::DRAW, STAR2);
     ASSERT_EQ(star1.size(), 16u);
     ASSERT_EQ(star2.size(), 16u);
     // Even stars are the second picture, odd ones the first, centred on the ring.
@@ -302,10 +270,10 @@ TEST_F(HiScoreScreenTest, RowsSlideFromAlternateSidesAndLeaveTheOtherWay) {
         std::vector<TDrawnText> texts = DrawnTexts(display, FONT_IMAGE);
         ASSERT_GE(texts.size(), 4u);
         EXPECT_EQ(std::vector<TDrawnText>(texts.begin(), texts.begin() + 4), c.firstTwoRows);
-        std::vector<TDrawCall> titles = Calls(TDrawCall::DRAW, TITLE);
+        std::vector<TDrawCall> titles = display.callsOf(TDrawCall::DRAW, TITLE);
         ASSERT_EQ(titles.size(), 1u);
         EXPECT_EQ(titles[0].x, c.titleX);
-        std::vector<TDrawCall> fills = Calls(TDrawCall::FILL_RECT);
+        std::vector<TDrawCall> fills = display.callsOf(TDrawCall::FILL_RECT);
         ASSERT_EQ(fills.size(), 6u);
         EXPECT_EQ(fills[0].clipRect.x1, 220);
         EXPECT_EQ(fills[0].clipRect.y2, 315);
@@ -321,8 +289,8 @@ TEST_F(HiScoreScreenTest, StarRingStartsWideAndClosesIn) {
     auto screen = MakeScreen();
     screen->Update(0.5f); // time 0.5, fade 0.5: radius 20 sin 0.5 + 300 + 200
     Redraw(*screen);
-    std::vector<TDrawCall> star2 = Calls(TDrawCall::DRAW, STAR2);
-    std::vector<TDrawCall> star1 = Calls(TDrawCall::DRAW, STAR1);
+    std::vector<TDrawCall> star2 = display.callsOf(TDrawCall::DRAW, STAR2);
+    std::vector<TDrawCall> star1 = display.callsOf(TDrawCall::DRAW, STAR1);
     ASSERT_FALSE(star1.empty());
     ASSERT_FALSE(star2.empty());
     EXPECT_EQ(star2[0].x, 421 - 4);
@@ -401,7 +369,7 @@ TEST(HiScorePack, DrawsFromTheBuiltPack) {
         GTEST_SKIP() << pack.skipReason;
     }
     TDisplay* display = pack.display.get();
-    FakeSoundSystem sound;
+    TSoundLog sound;
     FakeGame game;
     try {
         THiScoreScreen screen(*display, sound, game);

@@ -3,7 +3,6 @@
 #include "app/hud.h"
 
 #include "app_fixtures.h"
-#include "engine/audio/sound_system.h"
 #include "engine/core/error.h"
 #include "engine/display/display_factory.h"
 #include "engine/display/software/ddraw_display.h"
@@ -11,10 +10,12 @@
 #include "engine/res/file_system.h"
 #include "engine/res/image.h"
 #include "recording_display.h"
+#include "sound_log.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,31 +23,7 @@
 namespace {
 
 const char* const FONT_IMAGE = "Fuentes\\Tarvo.png";
-
-class FakeSound : public TSound {
-public:
-    void Play(float volume, float, float) override { volumes.push_back(volume); }
-    std::unique_ptr<TVoice> CreateVoice() override { return nullptr; }
-    const char* GetName() const override { return "Sonidos\\Reloj.wav"; }
-    std::vector<float> volumes;
-};
-
-class FakeSoundSystem : public TSoundSystem {
-public:
-    TSound* GetSound(const char* name, int32_t voices) override {
-        requests.emplace_back(name);
-        voiceCount = voices;
-        return std::string(name) == "Sonidos\\Reloj.wav" ? &tick : nullptr;
-    }
-    void SetSoundVolume(float) override {}
-    float GetSoundVolume() override { return 1.0f; }
-    TMusic* GetMusic(const char*) override { return nullptr; }
-    void SetMusicVolume(float) override {}
-    float GetMusicVolume() override { return 1.0f; }
-    FakeSound tick;
-    std::vector<std::string> requests;
-    int32_t voiceCount = 0;
-};
+const char* const TICK_SOUND = "Sonidos\\Reloj.wav";
 
 class FakeGame : public THudSource {
 public:
@@ -153,7 +130,7 @@ protected:
     TFileSystem files;
     TRecordingDisplay display{files};
     TAnimationManager sprites{display.getResourceManager(), files};
-    FakeSoundSystem sound;
+    TSoundLog sound;
     FakeGame game;
 };
 
@@ -457,7 +434,7 @@ TEST_F(HudTest, ClockRunsDownAndTicksTenTimesAtTheEnd) {
     game.timeLimit = 30.0f;
     game.levelTime = 30.0f;
     auto hud = MakeHud();
-    EXPECT_EQ(sound.voiceCount, 1);
+    EXPECT_EQ(sound.voices, (std::map<std::string, int32_t>{{TICK_SOUND, 1}}));
     EXPECT_EQ(hud->GetClockFrame(), 0);
 
     struct Checkpoint {
@@ -475,14 +452,11 @@ TEST_F(HudTest, ClockRunsDownAndTicksTenTimesAtTheEnd) {
             RunClock(game, *hud, 1);
         }
         EXPECT_EQ(hud->GetClockFrame(), checkpoint.frame);
-        EXPECT_EQ(sound.tick.volumes.size(), checkpoint.ticks);
+        EXPECT_EQ(sound.played.size(), checkpoint.ticks);
     }
     RunClock(game, *hud, 1000);
     EXPECT_EQ(game.levelState, 3);
-    EXPECT_EQ(sound.tick.volumes.size(), 10u);
-    for (float volume : sound.tick.volumes) {
-        EXPECT_EQ(volume, 1.0f);
-    }
+    EXPECT_EQ(sound.played, std::vector<std::string>(10, "Sonidos\\Reloj.wav@1"));
 
     // After the time-out nothing moves, and the clock reads 0:00 on its last picture.
     game.levelState = 3;
@@ -490,7 +464,7 @@ TEST_F(HudTest, ClockRunsDownAndTicksTenTimesAtTheEnd) {
     Redraw(*hud);
     EXPECT_TRUE(HasText("0:00"));
     EXPECT_NE(FindPicture("Graficos\\Reloj\\Reloj9.png"), nullptr);
-    EXPECT_EQ(sound.tick.volumes.size(), 10u);
+    EXPECT_EQ(sound.played.size(), 10u);
 }
 
 TEST_F(HudTest, StoppedClockDoesNotTick) {
@@ -498,10 +472,10 @@ TEST_F(HudTest, StoppedClockDoesNotTick) {
     game.levelTime = 5.5f;
     auto hud = MakeHud();
     RunClock(game, *hud, 1);
-    ASSERT_EQ(sound.tick.volumes.size(), 1u);
+    ASSERT_EQ(sound.played.size(), 1u);
     // A boss holds the clock under ten seconds: the second never changes, so no more ticks.
     RunClock(game, *hud, 500, false);
-    EXPECT_EQ(sound.tick.volumes.size(), 1u);
+    EXPECT_EQ(sound.played.size(), 1u);
     EXPECT_EQ(hud->GetClockFrame(), 9);
 }
 
@@ -514,7 +488,7 @@ TEST_F(HudTest, NothingMovesOutsidePlay) {
         hud->Update(0.01f);
         EXPECT_EQ(hud->GetClockFrame(), 0) << state;
     }
-    EXPECT_TRUE(sound.tick.volumes.empty());
+    EXPECT_TRUE(sound.played.empty());
 }
 
 TEST_F(HudTest, OddTimeLimitsKeepTheClockInItsFrames) {
@@ -592,7 +566,7 @@ TEST(HudPack, DrawsFromTheBuiltPack) {
     }
     TFileSystem& files = pack.files;
     TDisplay* display = pack.display.get();
-    FakeSoundSystem sound;
+    TSoundLog sound;
     FakeGame game;
     game.energy = 14;
     game.weapon = 2;

@@ -6,14 +6,14 @@
 #include "app/menu.h"
 #include "app/users.h"
 #include "app_fixtures.h"
-#include "engine/audio/sound_system.h"
 #include "engine/input/controls.h"
 #include "engine/res/file_system.h"
 #include "recording_display.h"
+#include "sound_log.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,44 +26,6 @@ inline const char* const TITLE = "Graficos\\Guis\\Titulo.png";
 inline const char* const BAR = "Graficos\\Guis\\Volumen.png";
 inline const char* const POINTER = "Graficos\\Guis\\Puntero.png";
 constexpr int32_t TITLE_WIDTH = 101;
-
-class FakeSound : public TSound {
-public:
-    explicit FakeSound(std::string name) : name(std::move(name)) {}
-    void Play(float, float, float) override { ++plays; }
-    std::unique_ptr<TVoice> CreateVoice() override { return nullptr; }
-    const char* GetName() const override { return name.c_str(); }
-    std::string name;
-    int32_t plays = 0;
-};
-
-class FakeSoundSystem : public TSoundSystem {
-public:
-    TSound* GetSound(const char* name, int32_t count) override {
-        auto found = sounds.find(name);
-        if (found == sounds.end()) {
-            found = sounds.emplace(name, std::make_unique<FakeSound>(name)).first;
-        }
-        voices[name] = count;
-        return found->second.get();
-    }
-    void SetSoundVolume(float volume) override { soundVolume = volume; }
-    float GetSoundVolume() override { return soundVolume; }
-    TMusic* GetMusic(const char*) override { return nullptr; }
-    void SetMusicVolume(float volume) override { musicVolume = volume; }
-    float GetMusicVolume() override { return musicVolume; }
-
-    // How often the sound of that file has played.
-    int32_t Plays(const std::string& name) const {
-        auto found = sounds.find(name);
-        return found == sounds.end() ? 0 : found->second->plays;
-    }
-
-    std::map<std::string, std::unique_ptr<FakeSound>> sounds;
-    std::map<std::string, int32_t> voices;
-    float soundVolume = 0.5f;
-    float musicVolume = 0.75f;
-};
 
 class FakeMenuGame : public TMenuGame {
 public:
@@ -113,6 +75,10 @@ protected:
         WriteTestPng(dir, "Fuentes/Tarvo.png", 95 * 4, 8, 250);
         dir.Write("Fuentes/Tarvo.txt", GridFontFile(MESSAGE_FONT_IMAGE));
         files.AddSearchPath("");
+        // Volumes away from the defaults and from each other, so a slider that reads the wrong
+        // one shows.
+        sound.soundVolume = 0.5f;
+        sound.musicVolume = 0.75f;
         game.sound = &sound;
         // The pointer starts away from the column, so it hovers over nothing.
         display.getMouse().moveTo(5, 5);
@@ -239,21 +205,11 @@ protected:
         menu->Draw();
     }
 
-    std::vector<TDrawCall> Calls(TDrawCall::Kind kind, const std::string& surface = "") const {
-        std::vector<TDrawCall> result;
-        for (const TDrawCall& call : display.calls) {
-            if (call.kind == kind && (surface.empty() || call.surface == surface)) {
-                result.push_back(call);
-            }
-        }
-        return result;
-    }
-
     TempDir dir;
     WorkingDirectory cwd;
     TFileSystem files;
     TRecordingDisplay display{files};
-    FakeSoundSystem sound;
+    TSoundLog sound;
     FakeMenuGame game;
     std::unique_ptr<TMenu> menu;
     std::vector<std::function<void(TMouse&)>> mouseActions;

@@ -39,7 +39,7 @@ TEST_F(MenuTest, OpenMainHidesTheCursorSwingsTheTitleInAndFocusesPlay) {
     menu->OpenMain();
     EXPECT_TRUE(Step());
     // Cursor hidden, then the page with Play focused (one move sound), then the animation.
-    std::vector<TDrawCall> cursor = Calls(TDrawCall::SHOW_CURSOR);
+    std::vector<TDrawCall> cursor = display.callsOf(TDrawCall::SHOW_CURSOR);
     ASSERT_EQ(cursor.size(), 1u);
     EXPECT_FALSE(cursor[0].flag);
     EXPECT_EQ(PageId(), TMenu::PAGE_MAIN);
@@ -304,7 +304,7 @@ TEST_F(MenuTest, ActionsRunOnceThePageHasLeft) {
         EXPECT_FALSE(menu->IsOpen());
         EXPECT_EQ(menu->getTitleX(), 320 - TITLE_WIDTH / 2 + 448);
         // The cursor came back in the window.
-        std::vector<TDrawCall> cursor = Calls(TDrawCall::SHOW_CURSOR);
+        std::vector<TDrawCall> cursor = display.callsOf(TDrawCall::SHOW_CURSOR);
         ASSERT_EQ(cursor.size(), 1u);
         EXPECT_TRUE(cursor[0].flag);
         EXPECT_FALSE(Step());
@@ -362,7 +362,7 @@ TEST_F(MenuTest, FullScreenKeepsTheCursorHidden) {
     Choose("Exit");
     while (Step()) {
     }
-    std::vector<TDrawCall> cursor = Calls(TDrawCall::SHOW_CURSOR);
+    std::vector<TDrawCall> cursor = display.callsOf(TDrawCall::SHOW_CURSOR);
     ASSERT_EQ(cursor.size(), 1u);
     EXPECT_FALSE(cursor[0].flag);
 }
@@ -420,13 +420,13 @@ TEST_F(MenuTest, DrawsTitlePanelColumnMessageGreetingAndPointer) {
     display.getMouse().moveTo(600, 400);
     Redraw();
 
-    std::vector<TDrawCall> titles = Calls(TDrawCall::DRAW, TITLE);
+    std::vector<TDrawCall> titles = display.callsOf(TDrawCall::DRAW, TITLE);
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(titles[0].x, 320 - TITLE_WIDTH / 2);
     EXPECT_EQ(titles[0].y, 20);
 
     // The panel for four items of 30: a = 132, b = 65; then Play's full highlight box.
-    std::vector<TDrawCall> fills = Calls(TDrawCall::FILL_RECT);
+    std::vector<TDrawCall> fills = display.callsOf(TDrawCall::FILL_RECT);
     ASSERT_GE(fills.size(), 2u);
     EXPECT_EQ(fills[0].clipRect.x1, 188);
     EXPECT_EQ(fills[0].clipRect.y1, 285);
@@ -452,7 +452,7 @@ TEST_F(MenuTest, DrawsTitlePanelColumnMessageGreetingAndPointer) {
                                               {316, 420, "Hi"}};
     EXPECT_EQ(DrawnTexts(display, MESSAGE_FONT_IMAGE), messages);
 
-    std::vector<TDrawCall> pointer = Calls(TDrawCall::DRAW, POINTER);
+    std::vector<TDrawCall> pointer = display.callsOf(TDrawCall::DRAW, POINTER);
     ASSERT_EQ(pointer.size(), 1u);
     EXPECT_EQ(pointer[0].x, 600);
     EXPECT_EQ(pointer[0].y, 400);
@@ -465,7 +465,7 @@ TEST_F(MenuTest, DrawsTitlePanelColumnMessageGreetingAndPointer) {
     menu->Update(5.0f);
     Redraw();
     EXPECT_TRUE(DrawnTexts(display, MESSAGE_FONT_IMAGE).empty());
-    EXPECT_TRUE(Calls(TDrawCall::DRAW, POINTER).empty());
+    EXPECT_TRUE(display.callsOf(TDrawCall::DRAW, POINTER).empty());
 }
 
 TEST_F(MenuTest, MouseFocusesAndClicksItemsWhereTheyAreDrawn) {
@@ -571,7 +571,7 @@ TEST(MenuPack, DrawsFromTheBuiltPack) {
         GTEST_SKIP() << pack.skipReason;
     }
     TDisplay& display = *pack.display;
-    FakeSoundSystem sound;
+    TSoundLog sound;
     FakeMenuGame game;
     game.sound = &sound;
     game.users.AddUser("Vorn");

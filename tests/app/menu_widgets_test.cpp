@@ -59,7 +59,7 @@ TEST_F(WidgetTest, HighlightGrowsWhileFocusedAndShapesItsBox) {
         users->highlight = c.h;
         display.calls.clear();
         users->Draw(192, 320);
-        std::vector<TDrawCall> fills = Calls(TDrawCall::FILL_RECT);
+        std::vector<TDrawCall> fills = display.callsOf(TDrawCall::FILL_RECT);
         ASSERT_EQ(fills.size(), 1u);
         EXPECT_EQ(fills[0].clipRect.x1, c.x1);
         EXPECT_EQ(fills[0].clipRect.y1, c.y1);
@@ -73,7 +73,7 @@ TEST_F(WidgetTest, HighlightGrowsWhileFocusedAndShapesItsBox) {
     users->highlight = 0.0f;
     display.calls.clear();
     users->Draw(192, 320);
-    EXPECT_TRUE(Calls(TDrawCall::FILL_RECT).empty());
+    EXPECT_TRUE(display.callsOf(TDrawCall::FILL_RECT).empty());
 }
 
 class SliderTest : public WidgetTest {
@@ -191,7 +191,7 @@ TEST_F(SliderTest, BarShowsSixteenStepsOfNinePixels) {
         slider->value = c.value;
         display.calls.clear();
         slider->Draw(192, 290);
-        std::vector<TDrawCall> bars = Calls(TDrawCall::DRAW_REGION, BAR);
+        std::vector<TDrawCall> bars = display.callsOf(TDrawCall::DRAW_REGION, BAR);
         if (c.width == 0) {
             EXPECT_TRUE(bars.empty());
             continue;
@@ -278,7 +278,7 @@ TEST_F(SelectorTest, DrawsArrowsAroundTheValue) {
                                            {192 + 192 - 12, 348, "Normal"}};
     EXPECT_EQ(DrawnTexts(display, ITEM_FONT_IMAGE), texts);
     // Only the flashing arrow glows, around its own cell.
-    std::vector<TDrawCall> fills = Calls(TDrawCall::FILL_RECT);
+    std::vector<TDrawCall> fills = display.callsOf(TDrawCall::FILL_RECT);
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_LT(fills[0].clipRect.x1, 192 + 128);
     EXPECT_GT(fills[0].clipRect.x2, 192 + 144);
@@ -332,7 +332,7 @@ TEST_F(SelectorTest, ModeSwitchesTheDisplayAtOnce) {
         display.calls.clear();
         Tap(c.key);
         EXPECT_EQ(display.isFullScreen(), c.fullScreen);
-        EXPECT_EQ(Calls(TDrawCall::SET_FULL_SCREEN).size(), c.switches);
+        EXPECT_EQ(display.callsOf(TDrawCall::SET_FULL_SCREEN).size(), c.switches);
         EXPECT_EQ(std::string(selector->ValueText().CStr()),
                   c.fullScreen ? "Full Screen" : "Window");
     }
@@ -433,7 +433,7 @@ TEST_F(TextFieldTest, DrawsLabelTextAndABlinkingCaret) {
         field->Draw(192, 305);
         EXPECT_EQ(DrawnTexts(display, ITEM_FONT_IMAGE),
                   (std::vector<TDrawnText>{{202, 303, "Name"}, {202 + 36, 303, "Vorn"}}));
-        std::vector<TDrawCall> fills = Calls(TDrawCall::FILL_RECT);
+        std::vector<TDrawCall> fills = display.callsOf(TDrawCall::FILL_RECT);
         const bool on = std::fmod(menu->GetClock(), 1.0f) < 0.5f;
         ASSERT_EQ(fills.size(), on ? 1u : 0u);
         if (on) {
@@ -473,7 +473,7 @@ TEST_F(BackgroundTest, ClearsAndCoversTheScreenWithTwentyFiveTiles) {
         ASSERT_FALSE(display.calls.empty());
         EXPECT_EQ(display.calls[0].kind, TDrawCall::CLEAR);
         EXPECT_FLOAT_EQ(display.calls[0].colour.b, 0.45f);
-        std::vector<TDrawCall> tiles = Calls(TDrawCall::DRAW);
+        std::vector<TDrawCall> tiles = display.callsOf(TDrawCall::DRAW);
         ASSERT_EQ(tiles.size(), 25u);
         int32_t minX = tiles[0].x;
         int32_t minY = tiles[0].y;
@@ -497,7 +497,7 @@ TEST_F(BackgroundTest, PatternFlowsOnAcrossATileBoundary) {
     // At time 0 the offset is (1000, 0): five whole tiles and 100 pixels across.
     TMenuBackground background(display);
     background.Draw();
-    std::vector<TDrawCall> tiles = Calls(TDrawCall::DRAW);
+    std::vector<TDrawCall> tiles = display.callsOf(TDrawCall::DRAW);
     ASSERT_EQ(tiles.size(), 25u);
     EXPECT_EQ(tiles[0].x, -164);
     EXPECT_EQ(tiles[0].y, -64);
@@ -515,7 +515,7 @@ TEST_F(BackgroundTest, PatternFlowsOnAcrossATileBoundary) {
     auto sampleAt = [&](int32_t px, int32_t py) {
         display.calls.clear();
         background.Draw();
-        for (const TDrawCall& call : Calls(TDrawCall::DRAW)) {
+        for (const TDrawCall& call : display.callsOf(TDrawCall::DRAW)) {
             if (px >= call.x && px < call.x + 180 && py >= call.y && py < call.y + 180) {
                 return Sample{call.surface, px - call.x, py - call.y};
             }

@@ -4,16 +4,17 @@
 #include "app/presentation.h"
 
 #include "app_fixtures.h"
-#include "engine/audio/sound_system.h"
 #include "engine/core/error.h"
 #include "engine/input/controls.h"
 #include "engine/res/file_system.h"
 #include "engine/res/font.h"
 #include "engine/res/image.h"
 #include "recording_display.h"
+#include "sound_log.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,40 +24,6 @@ namespace {
 
 const char* const SHOW = "Presentaciones\\Prueba.pre";
 const char* const FONT_IMAGE = "Fuentes\\Tarvo.png";
-
-class FakeSound : public TSound {
-public:
-    FakeSound(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
-    void Play(float volume, float, float) override {
-        log.push_back(name);
-        volumes.push_back(volume);
-    }
-    std::unique_ptr<TVoice> CreateVoice() override { return nullptr; }
-    const char* GetName() const override { return name.c_str(); }
-    std::string name;
-    std::vector<std::string>& log;
-    std::vector<float> volumes;
-};
-
-class FakeSoundSystem : public TSoundSystem {
-public:
-    TSound* GetSound(const char* name, int32_t voices) override {
-        voiceCounts.push_back(voices);
-        if (std::string(name) == "Sonidos\\Falta.wav") {
-            return nullptr;
-        }
-        sounds.push_back(std::make_unique<FakeSound>(name, played));
-        return sounds.back().get();
-    }
-    void SetSoundVolume(float) override {}
-    float GetSoundVolume() override { return 1.0f; }
-    TMusic* GetMusic(const char*) override { return nullptr; }
-    void SetMusicVolume(float) override {}
-    float GetMusicVolume() override { return 1.0f; }
-    std::vector<std::unique_ptr<FakeSound>> sounds;
-    std::vector<std::string> played; // names in playing order
-    std::vector<int32_t> voiceCounts;
-};
 
 class FakeHost : public TPresentationHost {
 public:
@@ -97,6 +64,7 @@ protected:
         WritePng(dir, "Fuentes/Tarvo.png", 95 * 4, 8, 255, 255, 255);
         dir.Write("Fuentes/Tarvo.txt", GridFontFile(FONT_IMAGE));
         files.AddSearchPath("");
+        sound.missing = {"Sonidos\\Falta.wav"};
     }
 
     std::unique_ptr<TPresentation> Load(const std::string& text) {
@@ -104,16 +72,6 @@ protected:
         auto show = std::make_unique<TPresentation>(display, sound, host);
         show->Load(SHOW);
         return show;
-    }
-
-    std::vector<TDrawCall> Calls(TDrawCall::Kind kind, const std::string& surface = "") const {
-        std::vector<TDrawCall> result;
-        for (const TDrawCall& call : display.calls) {
-            if (call.kind == kind && (surface.empty() || call.surface == surface)) {
-                result.push_back(call);
-            }
-        }
-        return result;
     }
 
     uint32_t Pixel(int32_t x, int32_t y) const {
@@ -124,7 +82,7 @@ protected:
     WorkingDirectory cwd;
     TFileSystem files;
     TRecordingDisplay display{files};
-    FakeSoundSystem sound;
+    TSoundLog sound;
     FakeHost host{display};
 };
 
@@ -158,7 +116,8 @@ TEST_F(PresentationTest, ReadsSlidesWithTheirDefaultsAndKeywords) {
     ASSERT_EQ(first.sounds.size(), 1u);
     EXPECT_FLOAT_EQ(first.sounds[0].time, 1.5f);
     EXPECT_FALSE(first.sounds[0].played);
-    EXPECT_EQ(sound.voiceCounts, std::vector<int32_t>{1});
+    EXPECT_EQ(sound.asked, std::vector<std::string>{"Sonidos\\Trueno.wav"});
+    EXPECT_EQ(sound.voices, (std::map<std::string, int32_t>{{"Sonidos\\Trueno.wav", 1}}));
 
     const TSlide& second = *slides[1];
     EXPECT_EQ(second.next, nullptr);
@@ -176,8 +135,7 @@ TEST_F(PresentationTest, ZeroTimeSlideIsLeftInItsFirstStepAfterItsTimeZeroSounds
                      "  Ambientacion { 0.5 0 0 \"Sonidos\\Luego.wav\" } }\n"
                      "Diapositiva { Tiempo 1 }\n");
     show->Update(0.01f);
-    EXPECT_EQ(sound.played, std::vector<std::string>{"Sonidos\\Ya.wav"});
-    EXPECT_EQ(sound.sounds[0]->volumes, std::vector<float>{1.0f});
+    EXPECT_EQ(sound.played, std::vector<std::string>{"Sonidos\\Ya.wav@1"});
     EXPECT_EQ(show->getCurrent(), show->getSlides()[1].get());
     EXPECT_NEAR(show->getElapsed(), 0.01f, 1e-6f);
     EXPECT_TRUE(host.log.empty());
@@ -196,7 +154,7 @@ TEST_F(PresentationTest, SlidesPassedWithinOneStepPlayNoneOfTheirSounds) {
     // missing is passed over silently.
     show->Update(0.1f);
     show->Update(0.1f);
-    EXPECT_EQ(sound.played, std::vector<std::string>{"Sonidos\\C.wav"});
+    EXPECT_EQ(sound.played, std::vector<std::string>{"Sonidos\\C.wav@1"});
     EXPECT_TRUE(show->getCurrent()->sounds[1].played);
 }
 
@@ -285,8 +243,8 @@ TEST_F(PresentationTest, ZeroOpacityCoversAnOpaquePictureWithPlainColour) {
     auto show = Load("Diapositiva { Foto \"Graficos\\Blanca.png\" Tiempo 2\n"
                      "  Color_Inicial (0 0 1 0) Color_Final (1 1 1 1) }\n");
     show->Draw();
-    auto draws = Calls(TDrawCall::DRAW, "Graficos\\Blanca.png");
-    auto fills = Calls(TDrawCall::FILL_RECT);
+    auto draws = display.callsOf(TDrawCall::DRAW, "Graficos\\Blanca.png");
+    auto fills = display.callsOf(TDrawCall::FILL_RECT);
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_FLOAT_EQ(draws[0].alpha, 1.0f);
     ASSERT_EQ(fills.size(), 1u);
@@ -303,15 +261,15 @@ TEST_F(PresentationTest, ZeroOpacityCoversAnOpaquePictureWithPlainColour) {
     display.calls.clear();
     show->Update(1.0f);
     show->Draw();
-    fills = Calls(TDrawCall::FILL_RECT);
+    fills = display.callsOf(TDrawCall::FILL_RECT);
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_NEAR(fills[0].colour.r, 0.5f, 1e-5f);
     EXPECT_NEAR(fills[0].colour.a, 0.5f, 1e-5f);
     display.calls.clear();
     show->Update(1.0f);
     show->Draw();
-    EXPECT_TRUE(Calls(TDrawCall::FILL_RECT).empty());
-    EXPECT_EQ(Calls(TDrawCall::DRAW, "Graficos\\Blanca.png").size(), 1u);
+    EXPECT_TRUE(display.callsOf(TDrawCall::FILL_RECT).empty());
+    EXPECT_EQ(display.callsOf(TDrawCall::DRAW, "Graficos\\Blanca.png").size(), 1u);
 }
 
 TEST_F(PresentationTest, TransparentSlideFadesThePictureItself) {
@@ -329,8 +287,8 @@ TEST_F(PresentationTest, TransparentSlideFadesThePictureItself) {
         show->Update(c.at);
         display.calls.clear();
         show->Draw();
-        auto draws = Calls(TDrawCall::DRAW, "Graficos\\Blanca.png");
-        EXPECT_TRUE(Calls(TDrawCall::FILL_RECT).empty());
+        auto draws = display.callsOf(TDrawCall::DRAW, "Graficos\\Blanca.png");
+        EXPECT_TRUE(display.callsOf(TDrawCall::FILL_RECT).empty());
         ASSERT_EQ(static_cast<int32_t>(draws.size()), c.draws);
         if (c.draws > 0) {
             EXPECT_NEAR(draws[0].alpha, c.alpha, 1e-5f);
@@ -359,7 +317,7 @@ TEST_F(PresentationTest, PositionsAreCentreOffsetsInScreenFractions) {
         show->Update(c.at);
         display.calls.clear();
         show->Draw();
-        auto draws = Calls(TDrawCall::DRAW, "Graficos\\Roja.png");
+        auto draws = display.callsOf(TDrawCall::DRAW, "Graficos\\Roja.png");
         ASSERT_EQ(draws.size(), 1u);
         EXPECT_EQ(draws[0].x, c.x);
         EXPECT_EQ(draws[0].y, c.y);
@@ -383,7 +341,7 @@ TEST_F(PresentationTest, CaptionShowsItsTextInsideItsWindowAndItsBandAroundIt) {
         show->Update(c.at);
         display.calls.clear();
         show->Draw();
-        auto fills = Calls(TDrawCall::FILL_RECT);
+        auto fills = display.callsOf(TDrawCall::FILL_RECT);
         ASSERT_EQ(fills.size(), c.band ? 1u : 0u);
         if (c.band) {
             EXPECT_EQ(fills[0].clipRect.x1 + fills[0].clipRect.x2, 640);
@@ -397,7 +355,7 @@ TEST_F(PresentationTest, CaptionShowsItsTextInsideItsWindowAndItsBandAroundIt) {
                 EXPECT_LT(fills[0].colour.a, 0.6f);
             }
         }
-        auto glyphs = Calls(TDrawCall::DRAW_REGION, FONT_IMAGE);
+        auto glyphs = display.callsOf(TDrawCall::DRAW_REGION, FONT_IMAGE);
         if (c.text) {
             ASSERT_EQ(glyphs.size(), 4u);
             EXPECT_EQ(glyphs[0].x, 320 - 8);
@@ -490,7 +448,7 @@ TEST(PresentationPackTest, TheGamesShowsLoadAndPlayFromThePack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        FakeSoundSystem sound;
+        TSoundLog sound;
         FakeHost host(*pack.display);
         TPresentation show(*pack.display, sound, host);
         try {
@@ -541,8 +499,8 @@ TEST(PresentationPackTest, TheGamesShowsLoadAndPlayFromThePack) {
             }
         }
         EXPECT_GE(pictures.size(), c.pictures);
-        for (const auto& named : sound.sounds) {
-            EXPECT_TRUE(inPack(named->name)) << named->name << " is not in the pack";
+        for (const std::string& name : sound.asked) {
+            EXPECT_TRUE(inPack(name)) << name << " is not in the pack";
         }
 
         // Played at its own pace the show sounds every effect once and ends where it should.

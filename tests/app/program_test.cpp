@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
@@ -26,12 +25,8 @@ namespace fs = std::filesystem;
 class ProgramTest : public testing::Test {
 protected:
     ProgramTest() : cwd(dir.Path()) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        std::error_code error;
-        fs::create_symlink(PACK_PATH, dir.Path() + "/Datos.ppk", error);
-        packFound = !error && fs::exists(PACK_PATH);
+        UseHeadlessDrivers();
+        packFound = LinkPack(dir, PACK_PATH);
         dir.Write("Mapas/Flat.txt", FlatMap());
     }
 
@@ -123,8 +118,8 @@ TEST_F(ProgramTest, AFrameIsWrittenOnceItsStepHasRun) {
     EXPECT_NE(dir.Read("end.png"), dir.Read("early.png"));
 
     // A frame past the run's end is given up, and the run still ends.
-    const TToolRun past = Run(Headless(
-        {"--map", "Mapas\\Flat.txt", "--steps", "20", "--dump-frame", "100:never.png"}));
+    const TToolRun past = Run(
+        Headless({"--map", "Mapas\\Flat.txt", "--steps", "20", "--dump-frame", "100:never.png"}));
     EXPECT_EQ(past.code, 0);
     EXPECT_NE(past.err.find("ended before step 100"), std::string::npos) << past.err;
     EXPECT_FALSE(fs::exists(dir.Path() + "/never.png"));

@@ -4,7 +4,6 @@
 #include "app/tally.h"
 
 #include "app_fixtures.h"
-#include "engine/audio/sound_system.h"
 #include "engine/core/error.h"
 #include "engine/display/display_factory.h"
 #include "engine/display/software/ddraw_display.h"
@@ -12,6 +11,7 @@
 #include "engine/res/file_system.h"
 #include "engine/res/image.h"
 #include "recording_display.h"
+#include "sound_log.h"
 
 #include <gtest/gtest.h>
 
@@ -27,36 +27,6 @@ namespace {
 const char* const FONT_IMAGE = "Fuentes\\Tarvo.png";
 const char* const FONT_NAME = "Fuentes\\Tarvo.txt";
 constexpr int32_t BANNER_WIDTH = 201;
-
-class FakeSound : public TSound {
-public:
-    explicit FakeSound(std::string name) : name(std::move(name)) {}
-    void Play(float, float, float) override { ++plays; }
-    std::unique_ptr<TVoice> CreateVoice() override { return nullptr; }
-    const char* GetName() const override { return name.c_str(); }
-    std::string name;
-    int32_t plays = 0;
-};
-
-class FakeSoundSystem : public TSoundSystem {
-public:
-    TSound* GetSound(const char* name, int32_t voices) override {
-        voiceCounts.push_back(voices);
-        auto [it, added] = sounds.try_emplace(name, std::make_unique<FakeSound>(name));
-        return it->second.get();
-    }
-    void SetSoundVolume(float) override {}
-    float GetSoundVolume() override { return 1.0f; }
-    TMusic* GetMusic(const char*) override { return nullptr; }
-    void SetMusicVolume(float) override {}
-    float GetMusicVolume() override { return 1.0f; }
-    int32_t Plays(const std::string& name) const {
-        auto it = sounds.find(name);
-        return it == sounds.end() ? 0 : it->second->plays;
-    }
-    std::map<std::string, std::unique_ptr<FakeSound>> sounds;
-    std::vector<int32_t> voiceCounts;
-};
 
 class FakeGame : public TTallyGame {
 public:
@@ -161,7 +131,7 @@ protected:
     WorkingDirectory cwd;
     TFileSystem files;
     TRecordingDisplay display{files};
-    FakeSoundSystem sound;
+    TSoundLog sound;
     FakeGame game;
 };
 
@@ -172,10 +142,11 @@ TEST_F(TallyTest, StartsWithMusicSoundsAndTheBannerOffScreen) {
     auto tally = MakeTally();
     EXPECT_EQ(game.music, "Musica\\Gana.mid");
     EXPECT_FALSE(game.musicLoops);
-    for (const char* name : {"Sonidos\\Mover.wav", "Sonidos\\Puntos.wav", "Sonidos\\Yeah.wav"}) {
-        EXPECT_EQ(sound.sounds.count(name), 1u) << name;
-    }
-    EXPECT_EQ(sound.voiceCounts, (std::vector<int32_t>{1, 1, 1}));
+    // Each asked for once, with one voice.
+    EXPECT_EQ(sound.voices, (std::map<std::string, int32_t>{{"Sonidos\\Mover.wav", 1},
+                                                            {"Sonidos\\Puntos.wav", 1},
+                                                            {"Sonidos\\Yeah.wav", 1}}));
+    EXPECT_EQ(sound.asked.size(), 3u);
     EXPECT_EQ(tally->getState(), TTally::STATE_BANNER);
     EXPECT_EQ(tally->getBannerX(), -static_cast<float>(BANNER_WIDTH));
     EXPECT_EQ(tally->getAccuracyBonus(), 200);
@@ -411,7 +382,7 @@ TEST_F(TallyTest, AnExistingMarkIsFoundIgnoringCaseAndOnlyBeatenByMore) {
         game.users.bestMarkCount = 2;
         game.users.bestMarks[0] = {"Mapas\\Otro.txt", "Cid", 10};
         game.users.bestMarks[1] = {"MAPAS\\BOSQUE1.TXT", "Bea", c.oldScore};
-        sound.sounds.clear();
+        sound.played.clear();
         auto tally = MakeTally();
         RunToEnd(*tally);
         EXPECT_EQ(tally->getTotal(), 850);
@@ -521,7 +492,7 @@ TEST(TallyPackTest, DrawsFromThePackThroughTheSoftwareRenderer) {
         GTEST_SKIP() << pack.skipReason;
     }
     TDisplay* display = pack.display.get();
-    FakeSoundSystem sound;
+    TSoundLog sound;
     FakeGame game;
     game.users.AddUser("Ana");
     game.energy = 21;

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -77,12 +76,8 @@ std::vector<TTraceLine> ReadTrace(const std::string& out) {
 class TutorialRun : public testing::Test {
 protected:
     TutorialRun() : cwd(dir.Path()) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        std::error_code error;
-        fs::create_symlink(PACK_PATH, dir.Path() + "/Datos.ppk", error);
-        packFound = !error && fs::exists(PACK_PATH);
+        UseHeadlessDrivers();
+        packFound = LinkPack(dir, PACK_PATH);
     }
 
     TempDir dir;

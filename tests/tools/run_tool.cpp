@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -35,4 +37,10 @@ TToolRun RunTool(const std::string& program, const std::vector<std::string>& arg
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status)) << program << " did not exit normally";
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, capture.Read("out"), capture.Read("err")};
+}
+
+void UseHeadlessDrivers() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
 }

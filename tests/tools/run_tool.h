@@ -11,3 +11,7 @@ struct TToolRun {
 };
 
 TToolRun RunTool(const std::string& program, const std::vector<std::string>& args);
+
+// SDL's dummy video and audio drivers and OpenAL Soft's null output, for this process and the
+// programs it runs, so that the game runs with no display and no sound card.
+void UseHeadlessDrivers();

@@ -76,16 +76,6 @@ LoopResult RunLoop(TRecordingDisplay& display, ScheduledClock& clock, size_t max
     return result;
 }
 
-std::vector<TDrawCall> CallsOf(const TRecordingDisplay& display, TDrawCall::Kind kind) {
-    std::vector<TDrawCall> found;
-    for (const TDrawCall& call : display.calls) {
-        if (call.kind == kind) {
-            found.push_back(call);
-        }
-    }
-    return found;
-}
-
 class FrameLoopTest : public testing::Test {
 protected:
     TFakeClock displayClock;
@@ -223,8 +213,8 @@ TEST_F(FrameLoopTest, SwitchingBackShowsTheCursorAsItWasOverTheWindow) {
     settings.configuredFullScreen = &configured;
     ScheduledClock clock({0});
     RunLoop(display, clock, 10, settings);
-    std::vector<TDrawCall> switches = CallsOf(display, TDrawCall::SET_FULL_SCREEN);
-    std::vector<TDrawCall> cursor = CallsOf(display, TDrawCall::SHOW_CURSOR);
+    std::vector<TDrawCall> switches = display.callsOf(TDrawCall::SET_FULL_SCREEN);
+    std::vector<TDrawCall> cursor = display.callsOf(TDrawCall::SHOW_CURSOR);
     ASSERT_EQ(switches.size(), 2u);
     EXPECT_TRUE(switches[0].flag);
     EXPECT_FALSE(switches[1].flag);

@@ -254,3 +254,14 @@ int32_t TRecordingDisplay::count(TDrawCall::Kind kind) const {
     return static_cast<int32_t>(std::count_if(calls.begin(), calls.end(),
                                               [&](const TDrawCall& c) { return c.kind == kind; }));
 }
+
+std::vector<TDrawCall> TRecordingDisplay::callsOf(TDrawCall::Kind kind,
+                                                  const std::string& surface) const {
+    std::vector<TDrawCall> found;
+    for (const TDrawCall& call : calls) {
+        if (call.kind == kind && (surface.empty() || call.surface == surface)) {
+            found.push_back(call);
+        }
+    }
+    return found;
+}

@@ -110,6 +110,8 @@ public:
     void paintRegion(const TRecordingSurface& surface, int32_t x, int32_t y, const TRect& subRect,
                      const TRect& clipRect, bool flipH, bool flipV, float alpha);
     int32_t count(TDrawCall::Kind kind) const;
+    // The recorded calls of that kind, in order; only those on the named surface when one is given.
+    std::vector<TDrawCall> callsOf(TDrawCall::Kind kind, const std::string& surface = "") const;
 
     // Keys held in the next reads, by KeyCode.
     void setKey(int32_t k, bool down) { keys[k] = down; }

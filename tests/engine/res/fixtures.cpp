@@ -46,6 +46,12 @@ WorkingDirectory::~WorkingDirectory() {
     fs::current_path(previous);
 }
 
+bool LinkPack(const TempDir& dir, const std::string& packPath) {
+    std::error_code error;
+    fs::create_symlink(packPath, fs::path(dir.Path()) / "Datos.ppk", error);
+    return !error && fs::exists(packPath);
+}
+
 std::string LittleEndian32(uint32_t value) {
     std::string bytes(4, '\0');
     for (int i = 0; i < 4; ++i) {

@@ -33,6 +33,10 @@ private:
     std::string previous;
 };
 
+// Links the pack at packPath into dir as "Datos.ppk", where the game looks for it; false when
+// the pack has not been built or cannot be linked, so that the tests that need it can skip.
+bool LinkPack(const TempDir& dir, const std::string& packPath);
+
 std::string LittleEndian32(uint32_t value);
 std::string Deflate(const std::string& content);
 // One pack record holding content; the sizes can be overridden to make damaged records.

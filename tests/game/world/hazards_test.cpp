@@ -62,15 +62,6 @@ protected:
         }
         return info.hit;
     }
-    std::vector<TDrawCall> Calls(TDrawCall::Kind kind, const std::string& surface = "") const {
-        std::vector<TDrawCall> found;
-        for (const TDrawCall& call : display->calls) {
-            if (call.kind == kind && (surface.empty() || call.surface == surface)) {
-                found.push_back(call);
-            }
-        }
-        return found;
-    }
 
     TFakeGame game{*this};
     std::unique_ptr<TPlayer> hero;
@@ -199,7 +190,7 @@ TEST_F(HazardsTest, QuicksandDrawsItsTilesUpToTheScreenEdge) {
         TArenaMovediza sand(game, {300, 400}, c.count);
         display->calls.clear();
         sand.Draw(c.dx, 5);
-        const auto drawn = Calls(TDrawCall::DRAW, "Graficos\\Arena.tga");
+        const auto drawn = display->callsOf(TDrawCall::DRAW, "Graficos\\Arena.tga");
         ASSERT_EQ(drawn.size(), c.drawn);
         if (!drawn.empty()) {
             EXPECT_EQ(drawn[0].x, c.firstX);
@@ -233,8 +224,8 @@ TEST_F(HazardsTest, WaterRowOfFiftyTilesDrawsOnlyTheTilesThatReachTheScreen) {
         SCOPED_TRACE(c.dx);
         display->calls.clear();
         water.Draw(c.dx, 10);
-        const auto tops = Calls(TDrawCall::DRAW, SURFACE);
-        const auto bottoms = Calls(TDrawCall::DRAW, BOTTOM);
+        const auto tops = display->callsOf(TDrawCall::DRAW, SURFACE);
+        const auto bottoms = display->callsOf(TDrawCall::DRAW, BOTTOM);
         ASSERT_EQ(tops.size(), c.tiles);
         ASSERT_EQ(bottoms.size(), c.tiles);
         for (size_t i = 0; i < tops.size(); ++i) {
@@ -250,8 +241,8 @@ TEST_F(HazardsTest, WaterRowOfFiftyTilesDrawsOnlyTheTilesThatReachTheScreen) {
     plain.Update(0.0f);
     display->calls.clear();
     plain.Draw(0, 0);
-    EXPECT_EQ(Calls(TDrawCall::DRAW, SURFACE).size(), 2u);
-    EXPECT_TRUE(Calls(TDrawCall::DRAW, BOTTOM).empty());
+    EXPECT_EQ(display->callsOf(TDrawCall::DRAW, SURFACE).size(), 2u);
+    EXPECT_TRUE(display->callsOf(TDrawCall::DRAW, BOTTOM).empty());
 }
 
 TEST_F(HazardsTest, WaterSwaysSixteenPixelsSidewaysAndEightUpAndDown) {
@@ -312,14 +303,14 @@ TEST_F(HazardsTest, TextBoxWithOneAtShowsTwoCentredLinesAndClosesASecondAfterThe
     EXPECT_NEAR(steps, 26, 1); // one step to notice, a quarter of a second to open
     display->calls.clear();
     box.Draw(-777, 555); // screen coordinates: the camera does not matter
-    const auto rects = Calls(TDrawCall::FILL_RECT);
+    const auto rects = display->callsOf(TDrawCall::FILL_RECT);
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(rects[0].clipRect.x1, 320 - 56);
     EXPECT_EQ(rects[0].clipRect.y1, 180 - 15);
     EXPECT_EQ(rects[0].clipRect.x2, 320 + 56);
     EXPECT_EQ(rects[0].clipRect.y2, 180 + 15);
     EXPECT_FLOAT_EQ(rects[0].colour.a, 0.4f);
-    const auto glyphs = Calls(TDrawCall::DRAW_REGION);
+    const auto glyphs = display->callsOf(TDrawCall::DRAW_REGION);
     ASSERT_EQ(glyphs.size(), 6u);
     EXPECT_EQ(glyphs[0].x, 320 - 8); // "ab", centred
     EXPECT_EQ(glyphs[0].y, 165 + 5);
@@ -345,11 +336,11 @@ TEST_F(HazardsTest, TextBoxWithOneAtShowsTwoCentredLinesAndClosesASecondAfterThe
     box.Update(0.125f);
     display->calls.clear();
     box.Draw(0, 0);
-    const auto closing = Calls(TDrawCall::FILL_RECT);
+    const auto closing = display->callsOf(TDrawCall::FILL_RECT);
     ASSERT_EQ(closing.size(), 1u);
     EXPECT_NEAR(closing[0].clipRect.x2 - closing[0].clipRect.x1, 56, 2); // half of the box
     EXPECT_NEAR(closing[0].colour.a, 0.2f, 0.02f);
-    EXPECT_TRUE(Calls(TDrawCall::DRAW_REGION).empty());
+    EXPECT_TRUE(display->callsOf(TDrawCall::DRAW_REGION).empty());
     box.Update(0.13f);
     EXPECT_EQ(box.state, TCuadroDeTexto::HIDDEN);
     display->calls.clear();
@@ -443,7 +434,7 @@ TEST_F(HazardsTest, SunEyesLookAtTheHeroNoFurtherThanTheRootOfSix) {
         level->camX = c.camX;
         display->calls.clear();
         sun.Draw(0, 0);
-        const auto eyes = Calls(TDrawCall::DRAW, "Graficos\\Objetos\\Ojos.png");
+        const auto eyes = display->callsOf(TDrawCall::DRAW, "Graficos\\Objetos\\Ojos.png");
         ASSERT_EQ(eyes.size(), 1u);
         EXPECT_EQ(eyes[0].x, c.eyesX);
         EXPECT_EQ(eyes[0].y, c.eyesY);
@@ -453,7 +444,7 @@ TEST_F(HazardsTest, SunEyesLookAtTheHeroNoFurtherThanTheRootOfSix) {
     hero.reset();
     display->calls.clear();
     sun.Draw(10, 20);
-    const auto eyes = Calls(TDrawCall::DRAW, "Graficos\\Objetos\\Ojos.png");
+    const auto eyes = display->callsOf(TDrawCall::DRAW, "Graficos\\Objetos\\Ojos.png");
     ASSERT_EQ(eyes.size(), 1u);
     EXPECT_EQ(eyes[0].x, 302 + 10);
     EXPECT_EQ(eyes[0].y, 90 + 20);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 
 std::string TgaPicture(int32_t w, int32_t h) {
@@ -113,36 +112,6 @@ void WorldFixture::WriteHeroAnimations() {
         ani += std::string("  ") + name + " { (\"Graficos\\Dino.tga\", 0.1) }\n";
     }
     dir.Write("Graficos/Dino.ani", ani + "}\n");
-}
-
-namespace {
-
-class TLoggedSound : public TSound {
-public:
-    TLoggedSound(std::string name, std::vector<std::string>& log)
-        : name(std::move(name)), log(&log) {}
-    void Play(float volume, float /*pan*/, float /*frequency*/) override {
-        char text[32];
-        std::snprintf(text, sizeof text, "@%g", static_cast<double>(volume));
-        log->push_back(name + text);
-    }
-    std::unique_ptr<TVoice> CreateVoice() override { return nullptr; }
-    const char* GetName() const override { return name.c_str(); }
-
-private:
-    std::string name;
-    std::vector<std::string>* log;
-};
-
-} // namespace
-
-TSound* TSoundLog::GetSound(const char* name, int32_t count) {
-    voices[name] = count;
-    auto& sound = sounds[name];
-    if (sound == nullptr) {
-        sound = std::make_unique<TLoggedSound>(name, played);
-    }
-    return sound.get();
 }
 
 bool TFakeGame::AddScore(int32_t points) {

@@ -3,8 +3,8 @@
 
 #include "fixtures.h"
 #include "recording_display.h"
+#include "sound_log.h"
 
-#include "engine/audio/sound_system.h"
 #include "engine/input/controls.h"
 #include "engine/res/animation.h"
 #include "engine/res/file_system.h"
@@ -17,7 +17,6 @@
 #include "game/world/player_host.h"
 #include "game/world/triggers.h"
 
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -89,23 +88,6 @@ private:
     void Record(const TEntityArgs& args);
 
     std::unique_ptr<TAnimationManager> animationStore;
-};
-
-// Sounds that log each play with its volume ("name@volume").
-class TSoundLog : public TSoundSystem {
-public:
-    TSound* GetSound(const char* name, int32_t voices) override;
-    void SetSoundVolume(float) override {}
-    float GetSoundVolume() override { return 1.0f; }
-    TMusic* GetMusic(const char*) override { return nullptr; }
-    void SetMusicVolume(float) override {}
-    float GetMusicVolume() override { return 1.0f; }
-
-    std::map<std::string, int32_t> voices;
-    std::vector<std::string> played;
-
-private:
-    std::map<std::string, std::unique_ptr<TSound>> sounds;
 };
 
 // The game's side of the hero, the level objects and the triggers over a world fixture:
