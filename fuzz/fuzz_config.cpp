@@ -40,11 +40,7 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ScratchDir scratch("config");
-    const std::string fileName = scratch.path + "/system.cfg";
-    FILE* out = std::fopen(fileName.c_str(), "wb");
-    Check(out != nullptr);
-    Check(std::fwrite(data, 1, size, out) == size);
-    Check(std::fclose(out) == 0);
+    const std::string fileName = scratch.Write("system.cfg", data, size);
 
     TFileSystem files;
     files.AddSearchPath("");

@@ -1,7 +1,9 @@
 // Helpers for the fuzz targets that go through files: a hard check and one scratch directory
-// for the whole run.
+// for the whole run, into which each input is written.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -32,6 +34,16 @@ public:
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
+
+    // The fuzzer's input as the file of that name in the directory; its full path.
+    std::string Write(const char* name, const uint8_t* data, size_t size) const {
+        const std::string fileName = path + "/" + name;
+        FILE* out = std::fopen(fileName.c_str(), "wb");
+        Check(out != nullptr);
+        Check(std::fwrite(data, 1, size, out) == size);
+        Check(std::fclose(out) == 0);
+        return fileName;
+    }
 
     std::string path;
 };

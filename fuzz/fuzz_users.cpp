@@ -35,11 +35,7 @@ void CheckBounds(const TUsers& users) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ScratchDir scratch("users");
-    const std::string fileName = scratch.path + "/saved.dat";
-    FILE* out = std::fopen(fileName.c_str(), "wb");
-    Check(out != nullptr);
-    Check(std::fwrite(data, 1, size, out) == size);
-    Check(std::fclose(out) == 0);
+    const std::string fileName = scratch.Write("saved.dat", data, size);
 
     TFileSystem files;
     files.AddSearchPath("");
