@@ -207,15 +207,9 @@ public:
     // are those the map's tally counts, taken of all).
     std::string StateLine() const;
 
-    TLevel* getLevel() const { return level.get(); }
-    TPresentation* getPresentation() const { return presentation.get(); }
     TTally* getTally() const { return tally.get(); }
-    THud* getHud() const { return hud.get(); }
-    THiScoreScreen* getHiScoreScreen() const { return hiScoreMode.getScreen(); }
-    TMusic* getMusic() const { return music; }
     TMenu* getMenu() const { return menu.get(); }
     TMenuBackground* getMenuBackground() const { return menuBackground.get(); }
-    TFont* getFont() const { return font; }
 
 private:
     void LoadSharedResources();

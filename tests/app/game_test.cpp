@@ -111,8 +111,8 @@ TEST_F(GameTest, ALevelStartsWithTheReadyBannerThatAKeyCutsShort) {
     ASSERT_NE(game->player, nullptr);
     EXPECT_EQ(game->lives, 2);
     // The camera is placed from the hero and kept inside the camera profiles.
-    EXPECT_FLOAT_EQ(game->getLevel()->camX, 0.0f);
-    EXPECT_FLOAT_EQ(game->getLevel()->camY, 0.0f);
+    EXPECT_FLOAT_EQ(game->GetLevel()->camX, 0.0f);
+    EXPECT_FLOAT_EQ(game->GetLevel()->camY, 0.0f);
 
     // Before the banner has come in a key does nothing.
     Hold(KEY_SPACE, true);
@@ -222,7 +222,7 @@ TEST_F(GameTest, TheLastLifeLostShowsTheGameOverShowThenTheMenu) {
     ASSERT_EQ(game->levelState, TGame::STATE_GAME_OVER);
     Step(500);
     EXPECT_EQ(game->mode, TGame::MODE_PRESENTATION);
-    EXPECT_EQ(game->getLevel(), nullptr);
+    EXPECT_EQ(game->GetLevel(), nullptr);
     StepUntil([&] { return game->mode != TGame::MODE_PRESENTATION; }, 200);
     EXPECT_EQ(game->mode, TGame::MODE_MENU);
 }
