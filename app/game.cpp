@@ -23,12 +23,13 @@ const char* const FONT_NAME = "Fuentes\\Tarvo.txt";
 
 TGame::TGame(TFileSystem& fileSystem, TDisplay& gameDisplay, TSoundSystem& soundSystem)
     : files(&fileSystem), display(&gameDisplay), sound(&soundSystem),
+      assets(std::make_unique<TAssetCache>(gameDisplay, fileSystem, &soundSystem)),
+      services{gameDisplay, *assets, random, gControls}, world(services, *this),
       hiScoreMode(gameDisplay, soundSystem, *this) {
     files->MountGameData(PACK_NAME);
     for (const char* list : RESOURCE_LISTS) {
         display->LoadResourceList(list);
     }
-    spriteStore = std::make_unique<TAnimationManager>(display->getResourceManager(), *files);
     LoadSharedResources();
     RegisterEntities();
 
@@ -43,7 +44,7 @@ TGame::TGame(TFileSystem& fileSystem, TDisplay& gameDisplay, TSoundSystem& sound
         gDebugMode = true;
     }
     menu = std::make_unique<TMenu>(*display, *this);
-    hud = std::make_unique<THud>(*display, *sound, *spriteStore, *this);
+    hud = std::make_unique<THud>(*display, *sound, assets->GetAnimations(), *this);
     hiScoreFlash = 0.0f;
 }
 
@@ -59,6 +60,7 @@ void TGame::LoadSharedResources() {
     if (font == nullptr) {
         throw TError(ERR_FILE_NOT_FOUND, FONT_NAME);
     }
+    services.font = font;
     sndFall = sound->GetSound("Sonidos\\Caer.wav", 1);
     sndLife = sound->GetSound("Sonidos\\Vida.wav", 1);
 }
@@ -71,18 +73,13 @@ TGame::~TGame() {
     menu.reset();
     hiScoreMode.Close();
     menuBackground.reset();
-    // The level's objects hold sprites of the store and sounds of the sound system.
+    // The level's objects hold what the shared cache lent them.
     level.reset();
     presentation.reset();
-    ReleaseSharedObjectResources();
     for (TSurface* image : {imgReady, imgOhNo, imgAgain, imgLogo}) {
         display->Release(image);
     }
-    for (auto& entry : borrowedImages) {
-        display->Release(entry.second);
-    }
-    borrowedImages.clear();
-    spriteStore.reset();
+    assets->Release();
     nextPosition.Clear();
 }
 
@@ -123,10 +120,6 @@ void TGame::ReadControls() {
     if (controlTap != nullptr) {
         controlTap->Tap(gControls);
     }
-}
-
-const TControls& TGame::GetControls() {
-    return gControls;
 }
 
 void TGame::AddUser(const char* name) {

@@ -11,13 +11,12 @@
 #include "app/presentation.h"
 #include "app/tally.h"
 #include "app/users.h"
+#include "engine/core/random.h"
 #include "engine/core/text_string.h"
+#include "game/world/asset_cache.h"
 #include "game/world/entity_table.h"
-#include "game/world/items.h"
 #include "game/world/level.h"
-#include "game/world/player_host.h"
-#include "game/world/projectiles.h"
-#include "game/world/triggers.h"
+#include "game/world/world.h"
 
 #include <array>
 #include <cstdint>
@@ -35,11 +34,7 @@ class TSoundSystem;
 class TSurface;
 struct TControls;
 
-class TGame : public TLevelHost,
-              public TPlayerHost,
-              public TProjectileHost,
-              public TObjectHost,
-              public TTriggerHost,
+class TGame : public TWorldEvents,
               public THudSource,
               public THiScoreGame,
               public TPresentationHost,
@@ -52,16 +47,6 @@ public:
         MODE_PRESENTATION = 2,
         MODE_LEVEL = 3,
         MODE_HISCORES = 4,
-    };
-    enum LevelState : int32_t {
-        STATE_READY = 0,
-        STATE_PLAY = 1,
-        STATE_LIFE_LOST = 2,
-        STATE_DYING = 3,
-        STATE_TIMED_EXIT = 4,
-        STATE_TALLY = 5,
-        STATE_TRANSITION = 9,
-        STATE_GAME_OVER = 10,
     };
     static constexpr int32_t ITEM_SLOTS = 256;
     static constexpr int32_t MAX_LIVES = 9;
@@ -86,6 +71,10 @@ public:
     // Fills gControls from the devices (or the tap).
     void ReadControls();
     void SetControlTap(TControlTap* value) { controlTap = value; }
+    // The world's random generator, seeded so that a replay repeats.
+    void SeedRandom(uint32_t seed) { random.Seed(seed); }
+    TWorld& GetWorld() { return world; }
+    TAssetCache& GetAssets() { return *assets; }
 
     // Modes.
     void StartLogo();
@@ -113,38 +102,24 @@ public:
     void FollowCamera(float dt);
     void BringToFront(TEntity* entity);
 
-    // TLevelHost
-    TEntity* GetPlayer() override;
+    // TWorldEvents
     bool IsItemTaken(int32_t index) override;
-    void SetItemsTotal(int32_t total) override { itemsTotal = total; }
-    // TPlayerHost
-    const TControls& GetControls() override;
-    int32_t GetLevelState() override { return levelState; }
-    bool IsGodMode() override { return godMode; }
     void SetItemTaken(int32_t index) override;
-    TSoundSystem* GetSoundSystem() override { return sound; }
-    TAnimationManager& GetAnimations() override { return *spriteStore; }
-    TLevel* GetLevel() override { return level.get(); }
-    void SetPlayer(TPlayer* hero) override { player = hero; }
-    void ClearPlayer(TPlayer& hero) override;
-    TEntity* SpawnProjectile(int32_t weapon, const TVec2& pos, const TVec2& vel,
-                             bool facingLeft) override;
-    TLayerObject* SpawnTear(const TVec2& pos, const TVec2& vel) override;
-    TLayerObject* SpawnTextPopup(const char* text, int32_t x, int32_t y) override;
-    TLayerObject* SpawnScorePopup(int32_t points, int32_t x, int32_t y) override;
-    // TProjectileHost
+    void SetItemsTotal(int32_t total) override { itemsTotal = total; }
     void AddShotFired() override { ++shotsFired; }
     void AddShotHit() override { ++shotsHit; }
-    // TObjectHost
-    // The objects borrow the picture: the game holds one reference per name for the run.
-    TSurface* GetImage(const char* name) override;
-    int32_t Random() override;
-    TDisplay& GetDisplay() override { return *display; }
-    // TTriggerHost
-    TPlayer* GetHero() override { return player; }
+    TPlayer* GetPlayer() override { return player; }
+    void SetPlayer(TPlayer* hero) override { player = hero; }
+    void ClearPlayer(TPlayer& hero) override;
+    bool IsGodMode() override { return godMode; }
+    TLevel* GetLevel() override { return level.get(); }
+    TLevelState GetLevelState() override { return levelState; }
+    void AddAlien() override { ++aliensAlive; }
+    void RemoveAlien() override { --aliensAlive; }
     int32_t GetAliensAlive() override { return aliensAlive; }
     float GetLevelTime() override { return levelTime; }
     void SetLevelTime(float seconds) override { levelTime = seconds; }
+    void StopLevelClock() override { levelTimerRunning = false; }
     // THudSource
     bool HasHero() const override { return player != nullptr; }
     int32_t GetHeroEnergy() const override;
@@ -175,6 +150,7 @@ public:
     TUsers& GetUsers() override { return users; }
     const char* GetMapName() const override;
     // TMenuGame
+    TSoundSystem* GetSoundSystem() override { return sound; }
     void AddUser(const char* name) override;
     void DeleteCurrentUser() override;
 
@@ -197,7 +173,7 @@ public:
     int32_t shotsHit = 0;
     int32_t score = 0;
     int32_t mode = MODE_LOGO;
-    int32_t levelState = STATE_READY;
+    TLevelState levelState = LEVEL_READY;
 
     // A hash of what a run reached: mode, sub-state, score, lives, level clock, the hero's
     // position, state and energy, and the number of live objects of the level.
@@ -214,9 +190,6 @@ public:
 private:
     void LoadSharedResources();
     void RegisterEntities();
-    // The class-wide sounds of the world's objects belong to the sound system, which goes
-    // after the game.
-    void ReleaseSharedObjectResources();
     void MakeMenuBackground();
     // Null when there is none.
     TUser* CurrentUser();
@@ -249,10 +222,13 @@ private:
     TSound* sndYeah = nullptr;
     TSound* sndFall = nullptr;
     TSound* sndLife = nullptr;
-    TMusic* music = nullptr;                         // the sound system's; stopped when replaced
-    TFont* font = nullptr;                           // the resource manager's
-    std::map<std::string, TSurface*> borrowedImages; // by lower-case name, one reference each
-    std::unique_ptr<TAnimationManager> spriteStore;
+    TMusic* music = nullptr; // the sound system's; stopped when replaced
+    TFont* font = nullptr;   // the resource manager's
+    // What the world's objects share; released before the sound system and the display go.
+    std::unique_ptr<TAssetCache> assets;
+    TRandomGenerator random;
+    TWorldServices services;
+    TWorld world;
     std::unique_ptr<TMenuBackground> menuBackground;
     std::unique_ptr<TMenu> menu;
     std::unique_ptr<THud> hud;

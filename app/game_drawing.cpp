@@ -65,20 +65,20 @@ void TGame::DrawLevelMode() {
     level->Draw();
     hud->Draw();
     switch (levelState) {
-    case STATE_READY:
+    case LEVEL_READY:
         DrawBanner(imgReady);
         break;
-    case STATE_LIFE_LOST:
+    case LEVEL_LIFE_LOST:
         DrawBanner(imgAgain);
         break;
-    case STATE_GAME_OVER:
+    case LEVEL_GAME_OVER:
         DrawBanner(imgOhNo);
         break;
-    case STATE_DYING:
-    case STATE_TIMED_EXIT:
+    case LEVEL_DYING:
+    case LEVEL_TIMED_EXIT:
         DrawCentredText("Out of time!");
         break;
-    case STATE_TALLY:
+    case LEVEL_TALLY:
         if (tally != nullptr) {
             tally->Draw();
         }

@@ -66,7 +66,8 @@ void TGame::LoadLevel(const char* file) {
     const std::string name = file != nullptr ? file : "";
     menuBackground.reset();
     DeleteLevel();
-    level = std::make_unique<TLevel>(*display, *this, entities);
+    services.difficulty = users.GetDifficulty();
+    level = std::make_unique<TLevel>(world, entities);
     itemsTotal = 0;
     aliensAlive = 0;
     level->Load(name.c_str());
@@ -75,7 +76,7 @@ void TGame::LoadLevel(const char* file) {
         throw TError(ERR_BAD_DATA, name.c_str());
     }
     mode = MODE_LEVEL;
-    levelState = STATE_READY;
+    levelState = LEVEL_READY;
     stateTimer = 5.0f;
     shotsFired = 0;
     shotsHit = 0;
@@ -160,52 +161,54 @@ void TGame::GoToNext() {
 // --- Level exits -----------------------------------------------------------------------------
 
 void TGame::LevelCompleted(const char* next) {
-    if (levelState != STATE_PLAY) {
+    if (levelState != LEVEL_PLAY) {
         return;
     }
     nextPosition = next;
-    levelState = STATE_TALLY;
+    levelState = LEVEL_TALLY;
     StopMusic();
     tally = std::make_unique<TTally>(*display, *sound, *this);
     stateTimer = 1.0f;
 }
 
 void TGame::LevelExitFall(const char* next) {
-    if (levelState != STATE_PLAY) {
+    if (levelState != LEVEL_PLAY) {
         return;
     }
     nextPosition = next;
-    levelState = STATE_TRANSITION;
+    levelState = LEVEL_TRANSITION;
     StopMusic();
     PlaySound(sndFall);
     stateTimer = 2.0f;
 }
 
 void TGame::LevelExitTimeUp(const char* next) {
-    if (levelState != STATE_PLAY) {
+    if (levelState != LEVEL_PLAY) {
         return;
     }
     nextPosition = next;
-    levelState = STATE_TIMED_EXIT;
+    levelState = LEVEL_TIMED_EXIT;
     StopMusic();
     PlaySound(sndFall);
     stateTimer = 2.0f;
 }
 
 void TGame::LevelExitBonus(const char* next) {
-    if (levelState != STATE_PLAY) {
+    if (levelState != LEVEL_PLAY) {
         return;
     }
     nextPosition = next;
     PlayMusic("Musica\\PasarABonus.mid", false);
-    levelState = STATE_TRANSITION;
+    levelState = LEVEL_TRANSITION;
     stateTimer = 4.0f;
 }
 
 void TGame::TimeOut() {
     levelTime = 0.0f;
-    if (player != nullptr && player->state != TPlayer::DYING) {
-        levelState = STATE_DYING;
+    // A drowning hero is already on his way out; the clock does not kill him a second time.
+    if (player != nullptr && player->state != TPlayer::DYING &&
+        player->state != TPlayer::DROWNING) {
+        levelState = LEVEL_DYING;
         player->Die();
     }
 }
@@ -213,9 +216,9 @@ void TGame::TimeOut() {
 void TGame::PlayerLost() {
     PlayMusic("Musica\\Pierde.mid", false);
     if (lives < 1) {
-        levelState = STATE_GAME_OVER;
+        levelState = LEVEL_GAME_OVER;
     } else {
-        levelState = STATE_LIFE_LOST;
+        levelState = LEVEL_LIFE_LOST;
         lives -= 1;
     }
     stateTimer = 5.0f;
@@ -281,24 +284,24 @@ void TGame::UpdateDebugKeys() {
         godMode = !godMode;
     }
     if (keyboard.isPressed(KeyCodeOfLetter('S'))) {
-        score += (::Random() % 12345) * 10;
+        score += (random.Next() % 12345) * 10;
     }
 }
 
 void TGame::UpdateLevelState(float dt) {
     switch (levelState) {
-    case STATE_READY:
+    case LEVEL_READY:
         stateTimer -= dt;
         // A key skips the banner once it has come in.
         if (stateTimer < 4.3f && stateTimer > 0.5f && gControls.any) {
             stateTimer = 0.5f;
         }
         if (stateTimer < 0.0f) {
-            levelState = STATE_PLAY;
+            levelState = LEVEL_PLAY;
         }
         level->Update(dt);
         break;
-    case STATE_PLAY:
+    case LEVEL_PLAY:
         if (levelTimerRunning) {
             levelTime -= dt;
         }
@@ -315,7 +318,7 @@ void TGame::UpdateLevelState(float dt) {
             menu->OpenPause();
         }
         break;
-    case STATE_LIFE_LOST:
+    case LEVEL_LIFE_LOST:
         stateTimer -= dt;
         level->Update(dt);
         if (stateTimer <= 0.0f) {
@@ -323,7 +326,7 @@ void TGame::UpdateLevelState(float dt) {
             LoadLevel(level->mapName.Get());
         }
         break;
-    case STATE_DYING:
+    case LEVEL_DYING:
         if (player != nullptr) {
             FollowCamera(dt);
         } else {
@@ -331,16 +334,16 @@ void TGame::UpdateLevelState(float dt) {
         }
         level->Update(dt);
         break;
-    case STATE_TIMED_EXIT:
+    case LEVEL_TIMED_EXIT:
         stateTimer -= dt;
         if (stateTimer < 0.0f) {
             GoToNext();
         }
         break;
-    case STATE_TALLY:
+    case LEVEL_TALLY:
         if (!tally->Update(dt)) {
             tally.reset();
-            levelState = STATE_TRANSITION;
+            levelState = LEVEL_TRANSITION;
             stateTimer = 0.0f;
             // The only place where a user's progress is recorded.
             if (TUser* user = CurrentUser()) {
@@ -348,7 +351,7 @@ void TGame::UpdateLevelState(float dt) {
             }
         }
         break;
-    case STATE_TRANSITION:
+    case LEVEL_TRANSITION:
         stateTimer -= dt;
         if (stateTimer < 0.0f) {
             StopMusic();
@@ -357,7 +360,7 @@ void TGame::UpdateLevelState(float dt) {
             level->Update(dt);
         }
         break;
-    case STATE_GAME_OVER:
+    case LEVEL_GAME_OVER:
         stateTimer -= dt;
         level->Update(dt);
         if (stateTimer <= 0.0f) {

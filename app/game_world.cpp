@@ -1,11 +1,10 @@
-// TGame as the world sees it: the map keywords it builds, what the hero, the projectiles and
-// the level objects ask of it, and what the HUD and the tally read.
+// TGame as the world sees it: the map keywords it builds, the world's events it answers, and
+// what the HUD and the tally read.
 #include "app/game.h"
 
 #include "app/globals.h"
-#include "engine/core/random.h"
 #include "engine/display/display.h"
-#include "game/world/effects.h"
+#include "game/creatures/creatures.h"
 #include "game/world/items.h"
 #include "game/world/platforms.h"
 #include "game/world/player.h"
@@ -16,32 +15,20 @@
 #include "game/world/triggers.h"
 #include "game/world/water.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <utility>
 
 void TGame::RegisterEntities() {
-    RegisterPlayer(entities, *this);
-    RegisterItems(entities, *this);
-    RegisterPlatforms(entities, *this);
-    RegisterTriggers(entities, *this);
-    RegisterWater(entities, *this);
-    RegisterSpring(entities, *this);
-    RegisterTextBox(entities, *this);
-    RegisterSun(entities, *this);
-}
-
-void TGame::ReleaseSharedObjectResources() {
-    TPlayer::ReleaseSharedSounds();
-    TStone::ReleaseSharedSounds();
-    TBoomerang::ReleaseSharedSounds();
-    TResorte::ReleaseSharedSounds();
-    TChorroDeAgua::ReleaseSharedSounds();
-}
-
-TEntity* TGame::GetPlayer() {
-    return player;
+    RegisterPlayer(entities, world);
+    RegisterItems(entities, world);
+    RegisterPlatforms(entities, world);
+    RegisterTriggers(entities, world);
+    RegisterWater(entities, world);
+    RegisterSpring(entities, world);
+    RegisterTextBox(entities, world);
+    RegisterSun(entities, world);
+    RegisterCreatures(entities, world);
 }
 
 bool TGame::IsItemTaken(int32_t index) {
@@ -62,45 +49,6 @@ void TGame::ClearPlayer(TPlayer& hero) {
     if (player == &hero) {
         player = nullptr;
     }
-}
-
-TEntity* TGame::SpawnProjectile(int32_t weapon, const TVec2& pos, const TVec2& vel,
-                                bool facingLeft) {
-    return MakeProjectile(*this, weapon, pos, vel, facingLeft);
-}
-
-TLayerObject* TGame::SpawnTear(const TVec2& pos, const TVec2& vel) {
-    return new TLagrima(*this, pos, vel);
-}
-
-TLayerObject* TGame::SpawnTextPopup(const char* text, int32_t x, int32_t y) {
-    return new TTextPopup(*this, x, y, "%s", text != nullptr ? text : "");
-}
-
-TLayerObject* TGame::SpawnScorePopup(int32_t points, int32_t x, int32_t y) {
-    return new TScorePopup(*this, x, y, points);
-}
-
-TSurface* TGame::GetImage(const char* name) {
-    if (name == nullptr) {
-        return nullptr;
-    }
-    // The objects borrow: the game holds one reference per picture for the whole run.
-    std::string key = name;
-    for (char& c : key) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    auto found = borrowedImages.find(key);
-    if (found != borrowedImages.end()) {
-        return found->second;
-    }
-    TSurface* image = display->GetImage(name);
-    borrowedImages.emplace(key, image);
-    return image;
-}
-
-int32_t TGame::Random() {
-    return ::Random();
 }
 
 int32_t TGame::GetHeroEnergy() const {

@@ -2,6 +2,8 @@
 // hi-score place, level clock, user name), and THudSource, what it reads of the game.
 #pragma once
 
+#include "game/world/level_state.h"
+
 #include <cstdint>
 
 class TAnimationManager;
@@ -43,7 +45,6 @@ public:
 
 class THud {
 public:
-    static constexpr int32_t LEVEL_PLAY = 1;
     static constexpr int32_t CLOCK_FRAMES = 10;
 
     // Loads the pictures, font and tick sound, and takes the clock from spriteStore.

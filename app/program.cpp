@@ -188,8 +188,8 @@ void RunGame(const TProgramOptions& options, const TLauncherRun& launcher, TRunC
     gSound = gDisplay->createSoundSystem().release();
 
     run.Prepare();
-    SeedRandom(run.seed);
     gGame = new TGame(*gFiles, *gDisplay, *gSound);
+    gGame->SeedRandom(run.seed);
     run.Attach(*gGame);
     if (!run.map.empty()) {
         gGame->StartAtMap(run.map.c_str());

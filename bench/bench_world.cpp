@@ -1,9 +1,11 @@
 // The world step over 300 and 2,000 physical creatures spread over a 20,000-pixel profile. Each
 // figure is the time of one step as a fraction of the 10 ms step budget.
 #include "engine/res/file_system.h"
+#include "fake_world.h"
 #include "game/world/creature.h"
 #include "game/world/entity_table.h"
 #include "game/world/level.h"
+#include "game/world/player.h"
 #include "recording_display.h"
 
 #include <benchmark/benchmark.h>
@@ -13,24 +15,18 @@
 
 namespace {
 
-class TBenchHost : public TLevelHost {
-public:
-    void PlayMusic(const char*, bool) override {}
-    void StopMusic() override {}
-    TEntity* GetPlayer() override { return player; }
-    bool IsItemTaken(int32_t) override { return false; }
-    void SetItemsTotal(int32_t) override {}
-    TEntity* player = nullptr;
-};
-
 constexpr double STEP_BUDGET = 0.01;
 
 void WorldStep(benchmark::State& state) {
+    TempDir dir; // the hero's animation set
+    WriteHeroAnimations(dir);
     TFileSystem files;
+    files.AddSearchPath((dir.Path() + "/").c_str());
     TRecordingDisplay display(files);
-    TBenchHost host;
+    TFakeWorld fake(display, files);
     TEntityTable table;
-    TLevel level(display, host, table);
+    TLevel level(fake.world, table);
+    fake.level = &level;
     std::mt19937 random(7);
     auto uniform = [&random](float lo, float hi) {
         return std::uniform_real_distribution<float>(lo, hi)(random);
@@ -38,9 +34,7 @@ void WorldStep(benchmark::State& state) {
     for (int32_t x = 0; x <= 20000; x += static_cast<int32_t>(uniform(40, 200))) {
         level.floor.AddPoint(x, static_cast<int32_t>(uniform(380, 460)));
     }
-    auto* hero = new TCreature({10, 20}, {10000, 300}, {}, 1, 0, 0.5f, 215, 4);
-    host.player = hero;
-    level.AddToLayer(hero, 10);
+    level.AddToLayer(new TPlayer(fake.world, {10000, 300}, false), 10); // the fake's player
     const auto count = static_cast<int32_t>(state.range(0));
     for (int32_t i = 0; i < count; ++i) {
         // Walking creatures: gravity, the floor, and the hero.
@@ -61,7 +55,6 @@ void WorldStep(benchmark::State& state) {
     }
     state.counters["budget_fraction"] =
         seconds / static_cast<double>(state.iterations()) / STEP_BUDGET;
-    host.player = nullptr;
 }
 
 BENCHMARK(WorldStep)->Arg(300)->Arg(2000)->Unit(benchmark::kMicrosecond);

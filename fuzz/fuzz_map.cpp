@@ -1,12 +1,15 @@
 // Fuzzing the map loader, then spawning its placements over keywords that build each body
-// shape and the real scenery objects, and running a few world steps and frames over whatever
-// the map declares.
+// shape, the real hero and the real scenery objects, and running a few world steps and frames
+// over whatever the map declares.
 #include "fuzz_display.h"
 #include "fuzz_scratch.h"
 
 #include "engine/core/error.h"
+#include "engine/core/random.h"
+#include "engine/input/controls.h"
 #include "engine/res/animation.h"
 #include "engine/res/stream.h"
+#include "game/world/asset_cache.h"
 #include "game/world/bodies.h"
 #include "game/world/creature.h"
 #include "game/world/entity_table.h"
@@ -18,6 +21,7 @@
 #include "game/world/text_box.h"
 #include "game/world/triggers.h"
 #include "game/world/water.h"
+#include "game/world/world.h"
 
 #include <fstream>
 #include <vector>
@@ -36,6 +40,7 @@ const ScratchDir& ObjectFiles() {
         };
         write("Graficos/Resorte.ani", "Animaciones { Idle Loop { (\"Graficos\\R.png\", 0.1) }\n"
                                       "Resorteando { (\"Graficos\\R.png\", 0.05) } }\n");
+        write("Graficos/Dino.ani", "Animaciones { Quieto { (\"Graficos\\D.png\", 0.1) } }\n");
         write("Graficos/ArenaMovediza.ani",
               "Animaciones { Idle Loop { (\"Graficos\\A.png\", 0.1) } }\n");
         write("Fuentes/Tarvo.txt", "\"Fuentes\\T.png\" 97 0 0 8 10 98 8 0 16 10 64 0 0 9 9\n");
@@ -45,40 +50,50 @@ const ScratchDir& ObjectFiles() {
     return dir;
 }
 
-class TFuzzHost : public TLevelHost, public TObjectHost, public TTriggerHost {
+// The game's side of the level and its objects: a world over the fuzz display whose events
+// answer plainly, with every second tracked item already taken.
+class TFuzzWorld : public TWorldEvents {
 public:
-    TFuzzHost(TFuzzDisplay& display, TFileSystem& files)
-        : display(&display), animations(display.getResourceManager(), files) {}
+    TFuzzWorld(TFuzzDisplay& display, TFileSystem& files)
+        : assets(display, files, nullptr), services{display, assets, random, controls},
+          world(services, *this) {}
 
-    void PlayMusic(const char*, bool) override {}
-    void StopMusic() override {}
-    TEntity* GetPlayer() override { return player; }
-    bool IsItemTaken(int32_t index) override { return index % 2 == 1; }
-    void SetItemsTotal(int32_t total) override { itemsTotal = total; }
-    // TObjectHost
-    TSurface* GetImage(const char*) override { return nullptr; }
-    int32_t Random() override { return 7; }
-    TDisplay& GetDisplay() override { return *display; }
-    TSoundSystem* GetSoundSystem() override { return nullptr; }
-    TAnimationManager& GetAnimations() override { return animations; }
-    TFont* GetFont() override { return nullptr; }
     bool AddScore(int32_t) override { return false; }
-    // TTriggerHost
-    TPlayer* GetHero() override { return dynamic_cast<TPlayer*>(player); }
-    int32_t GetLevelState() override { return 1; }
+    bool AddLife() override { return false; }
+    bool IsItemTaken(int32_t index) override { return index % 2 == 1; }
+    void SetItemTaken(int32_t) override {}
+    void SetItemsTotal(int32_t total) override { itemsTotal = total; }
+    void AddShotFired() override {}
+    void AddShotHit() override {}
+    TPlayer* GetPlayer() override { return player; }
+    void SetPlayer(TPlayer* hero) override { player = hero; }
+    void ClearPlayer(TPlayer& hero) override {
+        if (player == &hero) {
+            player = nullptr;
+        }
+    }
     bool IsGodMode() override { return false; }
+    TLevel* GetLevel() override { return level; }
+    TLevelState GetLevelState() override { return LEVEL_PLAY; }
+    void AddAlien() override {}
+    void RemoveAlien() override {}
     int32_t GetAliensAlive() override { return 0; }
     float GetLevelTime() override { return 100.0f; }
     void SetLevelTime(float) override {}
+    void StopLevelClock() override {}
+    void PlayMusic(const char*, bool) override {}
+    void StopMusic() override {}
     void LevelCompleted(const char*) override {}
     void LevelExitBonus(const char*) override {}
     void LevelExitFall(const char*) override {}
     void LevelExitTimeUp(const char*) override {}
-    TLevel* GetLevel() override { return level; }
 
-    TFuzzDisplay* display;
-    TAnimationManager animations;
-    TEntity* player = nullptr;
+    TAssetCache assets; // no sound system: every sound is missing
+    TRandomGenerator random{7};
+    TControls controls;
+    TWorldServices services;
+    TWorld world;
+    TPlayer* player = nullptr;
     TLevel* level = nullptr;
     int32_t itemsTotal = -1;
 };
@@ -93,12 +108,8 @@ public:
     int32_t type;
 };
 
-void RegisterKeywords(TEntityTable& table, TFuzzHost& host) {
-    table.Register("Dino", "", [&host](const TEntityArgs& a) {
-        auto* hero = new TCreature({10, 20}, a.pos, {}, 1, 0, 0.5f, 215, 4);
-        host.player = hero;
-        return hero;
-    });
+void RegisterKeywords(TEntityTable& table, TFuzzWorld& host) {
+    RegisterPlayer(table, host.world);
     table.Register("Caracol", "", [](const TEntityArgs& a) {
         return new TCreature({12, 8}, a.pos, {a.mirror ? -50.0f : 50.0f, 0}, 1, 0.5f, 0.5f,
                              PHYS_GRAVITY | PHYS_FLOOR | PHYS_PLAYER | PHYS_PLATFORMS, 2);
@@ -112,10 +123,10 @@ void RegisterKeywords(TEntityTable& table, TFuzzHost& host) {
         return new TAreaEntity(a.pos, {static_cast<float>(a.ints[0] % 1000), 40},
                                PHYS_ALL_ENTITIES);
     });
-    RegisterSpring(table, host);
-    RegisterWater(table, host);
-    RegisterTextBox(table, host);
-    RegisterSun(table, host);
+    RegisterSpring(table, host.world);
+    RegisterWater(table, host.world);
+    RegisterTextBox(table, host.world);
+    RegisterSun(table, host.world);
 }
 
 } // namespace
@@ -129,10 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     files.AddSearchPath((ObjectFiles().path + "/").c_str());
     TFuzzDisplay display(files);
     {
-        TFuzzHost host(display, files);
+        TFuzzWorld host(display, files);
         TEntityTable table;
         RegisterKeywords(table, host);
-        TLevel level(display, host, table);
+        TLevel level(host.world, table);
         host.level = &level;
         TMemoryStream stream("Mapas\\fuzz.map", bytes.data(), static_cast<int32_t>(size), false);
         try {
@@ -151,6 +162,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         level.Draw();
     }
+    // Fonts are kept by the display's resource manager until the display goes (a text box's
+    // font and its picture among them), so they are let go as the display would first.
+    display.getResourceManager().Clear();
     FuzzCheck(display.live == 0); // every picture was given back
     return 0;
 }

@@ -5,7 +5,8 @@
 #include "engine/display/display.h"
 #include "engine/res/animation.h"
 #include "engine/res/font.h"
-#include "game/world/items.h"
+#include "game/world/asset_cache.h"
+#include "game/world/world.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -29,34 +30,39 @@ int32_t ClampSize(int32_t size) {
 
 } // namespace
 
-void TSharedSound::Load(TSoundSystem* system, const char* name, int32_t voices) {
-    if (loaded && source == system) {
-        return;
-    }
-    source = system;
-    loaded = true;
-    sound = system != nullptr ? system->GetSound(name, voices) : nullptr;
-}
-
-void TSharedSound::Release() {
-    sound = nullptr;
-    source = nullptr;
-    loaded = false;
-}
-
-void TSharedSound::Play(float volume) const {
+void PlaySound(TSound* sound, float volume) {
     if (sound != nullptr) {
         sound->Play(volume, 0.0f, 1.0f);
     }
 }
 
-TSprite::TSprite(TAnimationManager& animations, const char* fileName, const char* first) {
-    TAnimation* set = animations.Get(fileName);
-    if (set->GetCount() > 0) {
-        player = std::make_unique<TAnimationPlayer>(*set);
+// The animation player takes its speed only with Play, so the animation restarts at the time
+// it has reached, which lands on the same frame.
+void SetAnimationSpeed(TAnimationPlayer& sprite, float speed) {
+    if (sprite.getSpeed() == speed || sprite.getSet().GetCount() == 0) {
+        return;
     }
-    Play(first);
+    const TAnimation::TEntry& entry = sprite.getEntry();
+    float elapsed = sprite.getTime();
+    for (int32_t i = 0; i < sprite.getFrame(); ++i) {
+        elapsed += entry.frames[static_cast<size_t>(i)].duration;
+    }
+    sprite.Play(sprite.getAnimation(), elapsed, speed);
 }
+
+TSprite::TSprite(TAnimation& set, const char* first) {
+    if (set.GetCount() > 0) {
+        player = std::make_unique<TAnimationPlayer>(set);
+    }
+    if (first != nullptr) {
+        Play(first);
+    } else {
+        Play(0);
+    }
+}
+
+TSprite::TSprite(TWorld& world, const char* fileName, const char* first)
+    : TSprite(world.Assets().GetAnimation(fileName), first) {}
 
 TSprite::~TSprite() = default;
 
@@ -69,6 +75,40 @@ bool TSprite::Play(const char* name) {
     }
     ended = !player->Play(index);
     return true;
+}
+
+bool TSprite::Play(int32_t index) {
+    showing = player != nullptr && index >= 0 && index < player->getSet().GetCount();
+    if (!showing) {
+        ended = true;
+        return false;
+    }
+    ended = !player->Play(index);
+    return true;
+}
+
+bool TSprite::PlayRandom(TWorld& world, int32_t count) {
+    count = std::min(count, GetCount());
+    if (count <= 0) {
+        showing = false;
+        ended = true;
+        return false;
+    }
+    return Play(world.Random() % count);
+}
+
+void TSprite::SetSpeed(float speed) {
+    if (showing) {
+        SetAnimationSpeed(*player, speed);
+    }
+}
+
+int32_t TSprite::GetIndex() const {
+    return showing ? player->getAnimation() : -1;
+}
+
+int32_t TSprite::GetCount() const {
+    return player != nullptr ? player->getSet().GetCount() : 0;
 }
 
 bool TSprite::Update(float dt) {
@@ -92,15 +132,9 @@ void TSprite::DrawCentred(const TVec2& pos, int32_t dx, int32_t dy, bool mirror,
                 TruncToInt(pos.y) - frame->getHeight() / 2 + dy, mirror, false, alpha);
 }
 
-TLagrima::TLagrima(TObjectHost& host, const TVec2& position, const TVec2& velocity)
+TLagrima::TLagrima(TWorld& world, const TVec2& position, const TVec2& velocity)
     : TPointBody(position, velocity, 0.0f, 0.0f, 0.0f, PHYS_GRAVITY),
-      picture(host.GetDisplay().GetImage(TEAR_PICTURE)) {}
-
-TLagrima::~TLagrima() {
-    if (picture != nullptr) {
-        picture->release();
-    }
-}
+      picture(world.Assets().GetImage(TEAR_PICTURE)) {}
 
 bool TLagrima::Update(float dt) {
     if (dt >= 0.0f) {
@@ -117,8 +151,6 @@ void TLagrima::Draw(int32_t dx, int32_t dy) {
                   TruncToInt(pos.y) - picture->getHeight() / 2 + dy, false, false, 1.0f);
 }
 
-TSharedSound TChorroDeAgua::splash;
-
 const char* TChorroDeAgua::AnimationOf(int32_t size) {
     static constexpr const char* NAMES[] = {"Chico", "Mediano", "Grande"};
     return NAMES[ClampSize(size)];
@@ -129,19 +161,14 @@ float TChorroDeAgua::SpeedOf(int32_t size) {
     return SPEEDS[ClampSize(size)];
 }
 
-TChorroDeAgua::TChorroDeAgua(TObjectHost& host, const TVec2& position, int32_t jetSize)
+TChorroDeAgua::TChorroDeAgua(TWorld& world, const TVec2& position, int32_t jetSize)
     : TPointBody(position, TVec2(0.0f, -SpeedOf(jetSize)), JET_MASS, JET_BOUNCE, JET_FRICTION,
                  PHYS_GRAVITY),
-      size(ClampSize(jetSize)), sprite(host.GetAnimations(), JET_ANIMATIONS, AnimationOf(jetSize)) {
-    splash.Load(host.GetSoundSystem(), SPLASH_SOUND, 2);
-    splash.Play(SPLASH_VOLUME);
+      size(ClampSize(jetSize)), sprite(world, JET_ANIMATIONS, AnimationOf(jetSize)) {
+    PlaySound(world.Assets().GetSound(SPLASH_SOUND, 2), SPLASH_VOLUME);
 }
 
 TChorroDeAgua::~TChorroDeAgua() = default;
-
-void TChorroDeAgua::ReleaseSharedSounds() {
-    splash.Release();
-}
 
 bool TChorroDeAgua::Update(float dt) {
     return sprite.Update(dt);
@@ -151,13 +178,13 @@ void TChorroDeAgua::Draw(int32_t dx, int32_t dy) {
     sprite.DrawCentred(pos, dx, dy, false, 1.0f);
 }
 
-TTextPopup::TTextPopup(TObjectHost& host, int32_t x, int32_t y)
-    : font(host.GetFont()), centreX(x), centreY(y) {
+TTextPopup::TTextPopup(TWorld& world, int32_t x, int32_t y)
+    : font(world.services.font), centreX(x), centreY(y) {
     SetText("");
 }
 
-TTextPopup::TTextPopup(TObjectHost& host, int32_t x, int32_t y, const char* format, ...)
-    : TTextPopup(host, x, y) {
+TTextPopup::TTextPopup(TWorld& world, int32_t x, int32_t y, const char* format, ...)
+    : TTextPopup(world, x, y) {
     if (format == nullptr) {
         return;
     }
@@ -204,7 +231,7 @@ void TTextPopup::Draw(int32_t dx, int32_t dy) {
     font->DrawTextAlpha(x + dx, TruncToInt(y) + dy, GetAlpha(), "%s", GetText());
 }
 
-TScorePopup::TScorePopup(TObjectHost& host, int32_t x, int32_t y, int32_t score)
-    : TTextPopup(host, x, y, "%d", score), points(score) {
-    host.AddScore(points);
+TScorePopup::TScorePopup(TWorld& world, int32_t x, int32_t y, int32_t score)
+    : TTextPopup(world, x, y, "%d", score), points(score) {
+    world.events.AddScore(points);
 }

@@ -1,5 +1,5 @@
 // The short-lived effects of play: tears, water jets and the rising text and score pop-ups,
-// with the sprite and sound helpers the level objects share.
+// with the sprite helper the level objects share.
 #pragma once
 
 #include "engine/core/text_string.h"
@@ -8,38 +8,42 @@
 #include <cstdint>
 #include <memory>
 
-class TAnimationManager;
+class TAnimation;
 class TAnimationPlayer;
 class TFont;
-class TObjectHost;
 class TSound;
-class TSoundSystem;
 class TSurface;
+class TWorld;
 
-// One sound that every object of a class plays, loaded once per sound system. The sound
-// belongs to that system: the game calls Release before destroying it.
-struct TSharedSound {
-    void Load(TSoundSystem* system, const char* name, int32_t voices);
-    void Release();
-    // Full centre position and normal rate; a missing sound plays nothing.
-    void Play(float volume) const;
+// Plays a sound at full centre position and normal rate; a missing sound plays nothing.
+void PlaySound(TSound* sound, float volume = 1.0f);
 
-    TSound* sound = nullptr;
-    TSoundSystem* source = nullptr;
-    bool loaded = false;
-};
+// Changes the speed of the running animation without moving it off its frame.
+void SetAnimationSpeed(TAnimationPlayer& sprite, float speed);
 
 // A sprite over an animation set, started on a named animation. A set without animations
 // gives no sprite; a name the set lacks shows nothing and counts as ended.
 class TSprite {
 public:
-    TSprite(TAnimationManager& animations, const char* fileName, const char* first);
+    // The set's first animation when first is null.
+    TSprite(TAnimation& set, const char* first);
+    TSprite(TWorld& world, const char* fileName, const char* first);
     ~TSprite();
     TSprite(const TSprite&) = delete;
     TSprite& operator=(const TSprite&) = delete;
 
     // From its start; false when the set lacks that name.
     bool Play(const char* name);
+    // By number in the set, from its start; false when out of range.
+    bool Play(int32_t index);
+    // One of the set's first count animations, chosen by random (a draw of the game's
+    // generator, modulo count); false when the set has none.
+    bool PlayRandom(TWorld& world, int32_t count);
+    // The factor on time of the current animation (Play starts each at 1).
+    void SetSpeed(float speed);
+    // The number of the current animation, -1 when none shows.
+    int32_t GetIndex() const;
+    int32_t GetCount() const;
     // Moves time on; false once the animation has run out (or there is none).
     bool Update(float dt);
     bool HasEnded() const { return ended; }
@@ -60,8 +64,7 @@ public:
     static constexpr int32_t KIND = 0;
     static constexpr float LIFETIME = 3.0f;
 
-    TLagrima(TObjectHost& host, const TVec2& position, const TVec2& velocity);
-    ~TLagrima() override;
+    TLagrima(TWorld& world, const TVec2& position, const TVec2& velocity);
 
     void Draw(int32_t dx, int32_t dy) override;
     int32_t GetKind() const override { return KIND; }
@@ -70,7 +73,7 @@ public:
     float age = 0.0f;
 
 private:
-    TSurface* picture; // one reference held
+    TSurface* picture; // the cache's
 };
 
 // A splash of water thrown up by creatures: size 0 small, 1 medium, 2 large. It falls under
@@ -82,7 +85,7 @@ public:
     enum Size : int32_t { SMALL = 0, MEDIUM = 1, LARGE = 2 };
 
     // A size outside 0 to 2 counts as the nearest one.
-    TChorroDeAgua(TObjectHost& host, const TVec2& position, int32_t size);
+    TChorroDeAgua(TWorld& world, const TVec2& position, int32_t size);
     ~TChorroDeAgua() override;
 
     void Draw(int32_t dx, int32_t dy) override;
@@ -93,14 +96,10 @@ public:
     static const char* AnimationOf(int32_t size);
     static float SpeedOf(int32_t size);
 
-    static void ReleaseSharedSounds();
-
     int32_t size;
 
 private:
     TSprite sprite;
-
-    static TSharedSound splash;
 };
 
 // A text that rises 50 pixels per second from where it was made, fades after one second
@@ -112,7 +111,7 @@ public:
     static constexpr float LIFETIME = 2.0f;
 
     // The text is formatted printf-style from format and the values.
-    TTextPopup(TObjectHost& host, int32_t x, int32_t y, const char* format, ...)
+    TTextPopup(TWorld& world, int32_t x, int32_t y, const char* format, ...)
         __attribute__((format(printf, 5, 6)));
 
     void Draw(int32_t dx, int32_t dy) override;
@@ -131,7 +130,7 @@ public:
 
 protected:
     // For derived pop-ups that format their own text.
-    TTextPopup(TObjectHost& host, int32_t x, int32_t y);
+    TTextPopup(TWorld& world, int32_t x, int32_t y);
     void SetText(const char* formatted);
 
 private:
@@ -146,7 +145,7 @@ class TScorePopup : public TTextPopup {
 public:
     static constexpr int32_t KIND = 3;
 
-    TScorePopup(TObjectHost& host, int32_t x, int32_t y, int32_t points);
+    TScorePopup(TWorld& world, int32_t x, int32_t y, int32_t points);
 
     int32_t GetKind() const override { return KIND; }
 

@@ -3,7 +3,9 @@
 
 #include "engine/core/error.h"
 #include "engine/display/surface.h"
+#include "game/world/asset_cache.h"
 #include "game/world/entity_table.h"
+#include "game/world/world.h"
 
 #include <cmath>
 #include <numbers>
@@ -49,10 +51,10 @@ const TItemInfo& TItem::InfoOf(int32_t type) {
     return ITEM_TABLE[CheckedType(type)];
 }
 
-TItem::TItem(TObjectHost& host, const TVec2& position, int32_t itemType)
+TItem::TItem(TWorld& world, const TVec2& position, int32_t itemType)
     : TPointBody(position, {}, 0.0f, 0.0f, 0.0f, PHYSICS),
-      image(host.GetImage(InfoOf(itemType).picture)), baseX(position.x), baseY(position.y),
-      phase(static_cast<float>(host.Random() % 30) * 0.1f), type(itemType) {}
+      image(world.Assets().GetImage(InfoOf(itemType).picture)), baseX(position.x),
+      baseY(position.y), phase(static_cast<float>(world.Random() % 30) * 0.1f), type(itemType) {}
 
 TItemRow TItem::GetRow() const {
     const TItemInfo& info = Info();
@@ -84,8 +86,8 @@ void TItem::Draw(int32_t dx, int32_t dy) {
                 TruncToInt(pos.y) - image->getHeight() / 2 + dy, false, false, 1.0f);
 }
 
-void RegisterItems(TEntityTable& table, TObjectHost& host) {
-    table.Register("Item", "%d", [&host](const TEntityArgs& args) -> TLayerObject* {
-        return new TItem(host, args.pos, args.ints[0]);
+void RegisterItems(TEntityTable& table, TWorld& world) {
+    table.Register("Item", "%d", [&world](const TEntityArgs& args) -> TLayerObject* {
+        return new TItem(world, args.pos, args.ints[0]);
     });
 }

@@ -1,45 +1,15 @@
-// TItem, the things the hero collects, with the item table, and the game's side of the level
-// objects.
+// TItem, the things the hero collects, with the item table.
 #pragma once
 
 #include "game/world/bodies.h"
 #include "game/world/level.h"
-#include "game/world/player_host.h"
+#include "game/world/pickup.h"
 
 #include <cstdint>
 
-class TAnimationManager;
-class TDisplay;
 class TEntityTable;
-class TFont;
-class TSoundSystem;
+class TWorld;
 class TSurface;
-
-// What items and platforms need from the game that runs them.
-class TObjectHost {
-public:
-    TObjectHost() = default;
-    TObjectHost(const TObjectHost&) = delete;
-    TObjectHost& operator=(const TObjectHost&) = delete;
-    virtual ~TObjectHost() = default;
-
-    // A picture by name from the resource manager; null draws nothing.
-    virtual TSurface* GetImage(const char* name) = 0;
-    // The hero, or null once it has been removed.
-    virtual TEntity* GetPlayer() = 0;
-    // A non-negative random number.
-    virtual int32_t Random() = 0;
-    // Pictures and their references, through the display's resource manager.
-    virtual TDisplay& GetDisplay() = 0;
-    // Null plays nothing.
-    virtual TSoundSystem* GetSoundSystem() = 0;
-    virtual TAnimationManager& GetAnimations() = 0;
-    // The game font the pop-ups are drawn in; null draws nothing.
-    virtual TFont* GetFont() = 0;
-    // True when the points crossed into an extra life that was given. (bool, as every host
-    // interface's AddScore: the game implements them all with its one AddScore.)
-    virtual bool AddScore(int32_t points) = 0;
-};
 
 // One row of the item table.
 struct TItemInfo {
@@ -61,7 +31,7 @@ public:
     static constexpr float BOB_RATE = 8.0f; // radians per second
 
     // A type outside the table is TError 9.
-    TItem(TObjectHost& host, const TVec2& position, int32_t type);
+    TItem(TWorld& world, const TVec2& position, int32_t type);
 
     static const TItemInfo& InfoOf(int32_t type);
     const TItemInfo& Info() const { return InfoOf(type); }
@@ -92,4 +62,4 @@ public:
 };
 
 // "Item" with its type.
-void RegisterItems(TEntityTable& table, TObjectHost& host);
+void RegisterItems(TEntityTable& table, TWorld& world);

@@ -1,4 +1,5 @@
-// The layer's intrusive lists: front insertion, unlinking, the update walk and draw order.
+// The layer's intrusive lists: front insertion, insertion beside an object, unlinking, the
+// update walk and draw order.
 #include "game/world/layer.h"
 
 namespace {
@@ -16,11 +17,28 @@ void DeleteList(TLayerObject*& head) {
 
 } // namespace
 
+TLayerObject::~TLayerObject() {
+    if (anchor != nullptr) {
+        anchor->object = nullptr;
+    }
+}
+
+const std::shared_ptr<TAnchor>& TLayerObject::GetAnchor() {
+    if (anchor == nullptr) {
+        anchor = std::make_shared<TAnchor>(TAnchor{this});
+    }
+    return anchor;
+}
+
+TLayerObject*& TLayer::HeadFor(const TLayerObject* object) {
+    return (object->GetFlags() & LAYER_DYNAMIC) != 0 ? dynamicList : staticList;
+}
+
 void TLayer::Add(TLayerObject* object) {
     if (object == nullptr) {
         return;
     }
-    TLayerObject*& head = (object->GetFlags() & LAYER_DYNAMIC) != 0 ? dynamicList : staticList;
+    TLayerObject*& head = HeadFor(object);
     object->next = head;
     object->prev = nullptr;
     if (head != nullptr) {
@@ -30,9 +48,48 @@ void TLayer::Add(TLayerObject* object) {
     object->layer = this;
 }
 
+void TLayer::InsertBefore(TLayerObject* object, TLayerObject* anchor) {
+    if (object == nullptr) {
+        return;
+    }
+    if (anchor == nullptr || anchor->layer != this || &HeadFor(anchor) != &HeadFor(object)) {
+        Add(object);
+        return;
+    }
+    object->layer = this;
+    object->next = anchor;
+    object->prev = anchor->prev;
+    if (anchor->prev != nullptr) {
+        anchor->prev->next = object;
+    } else {
+        HeadFor(anchor) = object;
+    }
+    anchor->prev = object;
+}
+
+void TLayer::InsertAfter(TLayerObject* object, TLayerObject* anchor) {
+    if (object == nullptr) {
+        return;
+    }
+    if (anchor == nullptr || anchor->layer != this || &HeadFor(anchor) != &HeadFor(object)) {
+        Add(object);
+        return;
+    }
+    object->layer = this;
+    object->prev = anchor;
+    object->next = anchor->next;
+    if (anchor->next != nullptr) {
+        anchor->next->prev = object;
+    }
+    anchor->next = object;
+}
+
 TLayerObject* TLayer::Remove(TLayerObject* object) {
     if (object == nullptr || object->layer != this) {
         return object;
+    }
+    if (object == walkNext) {
+        walkNext = object->next;
     }
     if (object->prev != nullptr) {
         object->prev->next = object->next;
@@ -51,14 +108,19 @@ TLayerObject* TLayer::Remove(TLayerObject* object) {
 }
 
 void TLayer::Update(float dt) {
-    TLayerObject* object = dynamicList;
-    while (object != nullptr) {
-        TLayerObject* successor = object->next;
+    // The successor is read before each update, as the walk always has; Remove keeps it valid
+    // when an update takes that successor out of this list.
+    TLayerObject* saved = walkNext; // a nested walk of the same layer gives it back
+    for (TLayerObject* object = dynamicList; object != nullptr; object = walkNext) {
+        walkNext = object->next;
         if (!object->Update(dt)) {
-            delete Remove(object);
+            if (object->layer != nullptr) {
+                object->layer->Remove(object);
+            }
+            delete object;
         }
-        object = successor;
     }
+    walkNext = saved;
 }
 
 void TLayer::Draw(int32_t x, int32_t y) {
@@ -71,6 +133,7 @@ void TLayer::Draw(int32_t x, int32_t y) {
 }
 
 void TLayer::Clear() {
+    walkNext = nullptr;
     DeleteList(staticList);
     DeleteList(dynamicList);
 }

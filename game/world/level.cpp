@@ -8,13 +8,15 @@
 #include "game/world/entity.h"
 #include "game/world/entity_table.h"
 #include "game/world/map_items.h"
+#include "game/world/player.h"
+#include "game/world/world.h"
 
 #include <algorithm>
 #include <memory>
 #include <utility>
 
-TLevel::TLevel(TDisplay& display, TLevelHost& host, const TEntityTable& entities)
-    : display(&display), host(&host), entities(&entities) {}
+TLevel::TLevel(TWorld& gameWorld, const TEntityTable& entities)
+    : display(&gameWorld.Display()), events(&gameWorld.events), entities(&entities) {}
 
 TLevel::~TLevel() {
     for (TLayer& layer : layers) {
@@ -28,7 +30,7 @@ void TLevel::Reset(const char* name) {
         layer.Clear();
     }
     mapName.Clear();
-    host->StopMusic();
+    events->StopMusic();
     music.Clear();
     camX = 0.0f;
     camY = 0.0f;
@@ -44,7 +46,7 @@ void TLevel::Load(const char* name) {
     }
     TScriptReader reader(stream.get());
     ReadMap(reader);
-    host->PlayMusic(music.Get(), true);
+    events->PlayMusic(music.Get(), true);
     stream.reset();
     ClampCamera();
 }
@@ -53,7 +55,7 @@ void TLevel::Load(const char* name, TStream& stream) {
     Reset(name);
     TScriptReader reader(&stream);
     ReadMap(reader);
-    host->PlayMusic(music.Get(), true);
+    events->PlayMusic(music.Get(), true);
     ClampCamera();
 }
 
@@ -167,7 +169,7 @@ void TLevel::SpawnEntities() {
                     auto* item = dynamic_cast<TTrackedItem*>(entity);
                     if (item != nullptr && item->IsTracked()) {
                         item->SetCollectionIndex(index);
-                        if (host->IsItemTaken(index)) {
+                        if (events->IsItemTaken(index)) {
                             delete entity;
                             entity = nullptr;
                         }
@@ -184,8 +186,8 @@ void TLevel::SpawnEntities() {
             object = successor;
         }
     }
-    host->SetItemsTotal(index);
-    if (TEntity* player = host->GetPlayer()) {
+    events->SetItemsTotal(index);
+    if (TEntity* player = events->GetPlayer()) {
         camX = player->pos.x - 320.0f;
         camY = player->pos.y - 140.0f;
     }
@@ -196,7 +198,7 @@ void TLevel::Update(float dt) {
     for (TLayer& layer : layers) {
         layer.Update(dt);
     }
-    world.Run(layers, LAYER_COUNT, floor, host->GetPlayer(), dt);
+    world.Run(layers, LAYER_COUNT, floor, events->GetPlayer(), dt);
 }
 
 void TLevel::Draw() {

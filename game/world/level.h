@@ -14,23 +14,8 @@ class TEntity;
 class TEntityTable;
 class TScriptReader;
 class TStream;
-
-// What the level needs from the game that runs it: the music, the hero and the record of
-// items collected in this run.
-class TLevelHost {
-public:
-    TLevelHost() = default;
-    TLevelHost(const TLevelHost&) = delete;
-    TLevelHost& operator=(const TLevelHost&) = delete;
-    virtual ~TLevelHost() = default;
-
-    virtual void PlayMusic(const char* name, bool loop) = 0;
-    virtual void StopMusic() = 0;
-    // The hero, or null; building the hero's placement makes it the game's player.
-    virtual TEntity* GetPlayer() = 0;
-    virtual bool IsItemTaken(int32_t index) = 0;
-    virtual void SetItemsTotal(int32_t total) = 0;
-};
+class TWorld;
+class TWorldEvents;
 
 // Implemented by the items whose collection the game remembers across restarts of a map.
 class TTrackedItem {
@@ -50,8 +35,9 @@ public:
     static constexpr int32_t VIEW_HEIGHT = 480;
     static constexpr int32_t ITEM_KIND = 26;
 
-    // Pictures come from the display's resource manager and maps from its file system.
-    TLevel(TDisplay& display, TLevelHost& host, const TEntityTable& entities);
+    // Pictures come from the display's resource manager and maps from its file system; the
+    // world's events hear of its music, its hero and the items it holds.
+    TLevel(TWorld& world, const TEntityTable& entities);
     TLevel(const TLevel&) = delete;
     TLevel& operator=(const TLevel&) = delete;
     ~TLevel();
@@ -90,7 +76,7 @@ private:
     void Adopt(TLayerObject* object);
 
     TDisplay* display;
-    TLevelHost* host;
+    TWorldEvents* events;
     const TEntityTable* entities;
     TWorldStep world;
 };

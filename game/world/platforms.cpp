@@ -2,16 +2,19 @@
 #include "game/world/platforms.h"
 
 #include "engine/display/surface.h"
+#include "game/world/asset_cache.h"
 #include "game/world/creature.h"
 #include "game/world/entity_table.h"
 #include "game/world/items.h"
 #include "game/world/player.h"
+#include "game/world/world.h"
 
-TPlataforma::TPlataforma(TObjectHost& objectHost, const char* pictureName, const TVec2& position,
-                         float width, float height, int32_t platformMode, const TVec2& travel)
-    : TPlatformBody(position, width, height, PHYSICS), picture(objectHost.GetImage(pictureName)),
-      travelLength(travel.Length()), motion(platformMode == MOVING ? TO_END : IDLE),
-      mode(platformMode), start(position), end(position + travel), host(&objectHost) {}
+TPlataforma::TPlataforma(TWorld& world, const char* pictureName, const TVec2& position, float width,
+                         float height, int32_t platformMode, const TVec2& travel)
+    : TPlatformBody(position, width, height, PHYSICS),
+      picture(world.Assets().GetImage(pictureName)), travelLength(travel.Length()),
+      motion(platformMode == MOVING ? TO_END : IDLE), mode(platformMode), start(position),
+      end(position + travel), world(&world) {}
 
 void TPlataforma::OnStoodOn(TEntity& /*e*/) {
     // Standing on it again before it drops does not restart the countdown.
@@ -44,7 +47,7 @@ bool TPlataforma::Update(float dt) {
         if (timer < 0.0f) {
             physics = PHYS_GRAVITY | PHYSICS;
             timer += FALL_LIFETIME;
-            if (TEntity* hero = host->GetPlayer()) {
+            if (TEntity* hero = world->Player()) {
                 hero->airborne = true;
             }
             motion = DROPPING;
@@ -111,7 +114,7 @@ void TPlataforma::TestEntity(TEntity& other, TCollisionInfo& /*info*/) {
 
 void TPlataforma::Move(float dt) {
     pos += vel * dt;
-    TEntity* hero = host->GetPlayer();
+    TEntity* hero = world->Player();
     // Once per move: repeating it until the carry time runs out would shift the hero by several
     // steps of the platform's motion in one.
     if (carryTimer > 0.0f && hero != nullptr) {
@@ -128,7 +131,7 @@ void TPlataforma::Draw(int32_t dx, int32_t dy) {
                   TruncToInt(pos.y) - picture->getHeight() / 2 + dy, false, false, 1.0f);
 }
 
-void RegisterPlatforms(TEntityTable& table, TObjectHost& host) {
+void RegisterPlatforms(TEntityTable& table, TWorld& world) {
     struct Variant {
         const char* keyword;
         const char* format;
@@ -142,10 +145,10 @@ void RegisterPlatforms(TEntityTable& table, TObjectHost& host) {
     for (const Variant& v : VARIANTS) {
         const int32_t mode = v.mode;
         table.Register(
-            v.keyword, v.format, [&host, mode](const TEntityArgs& args) -> TLayerObject* {
+            v.keyword, v.format, [&world, mode](const TEntityArgs& args) -> TLayerObject* {
                 const TVec2 travel =
                     mode == TPlataforma::MOVING ? TVec2{args.reals[2], args.reals[3]} : TVec2{};
-                return new TPlataforma(host, args.picture, args.pos, args.reals[0], args.reals[1],
+                return new TPlataforma(world, args.picture, args.pos, args.reals[0], args.reals[1],
                                        mode, travel);
             });
     }

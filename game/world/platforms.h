@@ -7,7 +7,7 @@
 #include <cstdint>
 
 class TEntityTable;
-class TObjectHost;
+class TWorld;
 class TSurface;
 
 class TPlataforma : public TPlatformBody {
@@ -22,7 +22,7 @@ public:
     enum Mode : int32_t { FIXED = 0, FALLING = 1, MOVING = 2 };
     enum Motion : int32_t { IDLE = 0, ABOUT_TO_FALL = 1, DROPPING = 2, TO_END = 3, TO_START = 4 };
 
-    TPlataforma(TObjectHost& host, const char* pictureName, const TVec2& position, float width,
+    TPlataforma(TWorld& world, const char* pictureName, const TVec2& position, float width,
                 float height, int32_t mode, const TVec2& travel);
 
     void Draw(int32_t dx, int32_t dy) override;
@@ -44,8 +44,8 @@ public:
 private:
     void Swing(const TVec2& target, int32_t arrived, float dt);
 
-    TObjectHost* host;
+    TWorld* world;
 };
 
 // "Plataforma", "PlataformaCaedora" and "PlataformaMovil".
-void RegisterPlatforms(TEntityTable& table, TObjectHost& host);
+void RegisterPlatforms(TEntityTable& table, TWorld& world);

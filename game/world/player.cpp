@@ -2,13 +2,16 @@
 #include "game/world/player.h"
 
 #include "engine/audio/sound_system.h"
-#include "engine/core/random.h"
 #include "engine/display/surface.h"
 #include "engine/input/controls.h"
 #include "engine/res/animation.h"
+#include "game/world/asset_cache.h"
 #include "game/world/bodies.h"
+#include "game/world/effects.h"
 #include "game/world/entity_table.h"
 #include "game/world/level.h"
+#include "game/world/projectiles.h"
+#include "game/world/world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,46 +43,25 @@ void SpeedUp(float& v, float target, float rate, float dt) {
 
 } // namespace
 
-TSound* TPlayer::sounds[SOUND_COUNT] = {};
-TSoundSystem* TPlayer::soundSource = nullptr;
-bool TPlayer::soundsLoaded = false;
-
-TPlayer::TPlayer(TPlayerHost& host, const TVec2& position, bool facingLeft)
+TPlayer::TPlayer(TWorld& world, const TVec2& position, bool facingLeft)
     : TCreature({25.0f, STANDING_RADIUS_Y}, position, {}, 200.0f, 0.0f, 0.2f, 215, 2),
-      facingLeft(facingLeft), host(&host) {
-    TAnimation* set = host.GetAnimations().Get("Graficos\\Dino.ani");
-    if (set->GetCount() > 0) {
-        sprite = std::make_unique<TAnimationPlayer>(*set);
+      facingLeft(facingLeft), world(&world) {
+    TAnimation& set = world.Assets().GetAnimation("Graficos\\Dino.ani");
+    if (set.GetCount() > 0) {
+        sprite = std::make_unique<TAnimationPlayer>(set);
         animation = 0;
     }
-    LoadSharedSounds();
-    host.SetPlayer(this);
+    for (int32_t i = 0; i < SOUND_COUNT; ++i) {
+        sounds[i] = world.Assets().GetSound(SOUND_NAMES[i], i == SOUND_SPLASH ? 2 : 1);
+    }
+    world.events.SetPlayer(this);
 }
 
 TPlayer::~TPlayer() {
-    host->ClearPlayer(*this);
+    world->events.ClearPlayer(*this);
 }
 
-void TPlayer::LoadSharedSounds() {
-    TSoundSystem* system = host->GetSoundSystem();
-    if (soundsLoaded && soundSource == system) {
-        return;
-    }
-    soundSource = system;
-    soundsLoaded = true;
-    for (int32_t i = 0; i < SOUND_COUNT; ++i) {
-        sounds[i] = system != nullptr ? system->GetSound(SOUND_NAMES[i], i == SOUND_SPLASH ? 2 : 1)
-                                      : nullptr;
-    }
-}
-
-void TPlayer::ReleaseSharedSounds() {
-    std::fill(std::begin(sounds), std::end(sounds), nullptr);
-    soundSource = nullptr;
-    soundsLoaded = false;
-}
-
-void TPlayer::PlaySound(SoundId id) {
+void TPlayer::PlaySound(SoundId id) const {
     if (sounds[id] != nullptr) {
         sounds[id]->Play(1.0f, 0.0f, 1.0f);
     }
@@ -108,18 +90,10 @@ void TPlayer::PlayAnimation(const char* name, bool fromEnd) {
     sprite->Play(animation, start, 1.0f);
 }
 
-// The player takes its speed only with Play, so the animation is restarted at the time it
-// has reached, which lands on the same frame.
 void TPlayer::SetSpriteSpeed(float speed) {
-    if (sprite == nullptr || animation < 0 || sprite->getSpeed() == speed) {
-        return;
+    if (sprite != nullptr && animation >= 0) {
+        SetAnimationSpeed(*sprite, speed);
     }
-    const TAnimation::TEntry& entry = sprite->getEntry();
-    float elapsed = sprite->getTime();
-    for (int32_t i = 0; i < sprite->getFrame(); ++i) {
-        elapsed += entry.frames[static_cast<size_t>(i)].duration;
-    }
-    sprite->Play(animation, elapsed, speed);
 }
 
 void TPlayer::StandingBody() {
@@ -222,7 +196,7 @@ void TPlayer::SpawnProjectile() {
     } else {
         return;
     }
-    TEntity* projectile = host->SpawnProjectile(weapon, at, velocity, facingLeft);
+    TEntity* projectile = MakeProjectile(*world, weapon, at, velocity, facingLeft);
     if (projectile == nullptr) {
         return;
     }
@@ -234,24 +208,7 @@ void TPlayer::SpawnProjectile() {
 }
 
 void TPlayer::InsertAfterSelf(TLayerObject* object) {
-    if (object == nullptr) {
-        return;
-    }
-    if (layer == nullptr) {
-        delete object;
-        return;
-    }
-    if ((object->GetFlags() & LAYER_DYNAMIC) == 0) {
-        layer->Add(object); // the hero's list holds dynamic objects only
-        return;
-    }
-    object->layer = layer;
-    object->prev = this;
-    object->next = next;
-    if (next != nullptr) {
-        next->prev = object;
-    }
-    next = object;
+    world->InsertAfter(*this, object);
 }
 
 bool TPlayer::Update(float dt) {
@@ -262,13 +219,13 @@ bool TPlayer::Update(float dt) {
     if (sprite != nullptr && animation >= 0) {
         animEnded = !sprite->Update(dt);
     }
-    if (host->GetLevelState() == 0) {
+    if (world->events.GetLevelState() == LEVEL_READY) {
         return true;
     }
     if (invulnerable > 0.0f) {
         invulnerable -= dt;
     }
-    const TControls& c = host->GetControls();
+    const TControls& c = world->services.controls;
     if (c.jumpPressed) {
         jumpLatch = true;
     }
@@ -290,7 +247,7 @@ bool TPlayer::Update(float dt) {
             Jump();
         } else if (animEnded) {
             if (idleShown == 0) {
-                PlayAnimation(Random() % 2 == 0 ? "Espera2" : "Espera");
+                PlayAnimation(world->Random() % 2 == 0 ? "Espera2" : "Espera");
                 idleShown = 1;
             } else {
                 StandStill();
@@ -341,7 +298,7 @@ bool TPlayer::Update(float dt) {
         vel.x = 0.0f;
     }
     if (state == DYING && animEnded) {
-        const TLevel* level = host->GetLevel();
+        const TLevel* level = world->events.GetLevel();
         const float camY = level != nullptr ? level->camY : 0.0f;
         if (pos.y - camY > static_cast<float>(TLevel::VIEW_HEIGHT)) {
             return false;
@@ -401,7 +358,7 @@ bool TPlayer::IsBusy() const {
 }
 
 bool TPlayer::IsInvulnerable() const {
-    return IsBusy() || invulnerable > 0.0f || host->IsGodMode();
+    return IsBusy() || invulnerable > 0.0f || world->events.IsGodMode();
 }
 
 void TPlayer::AddEnergy(int32_t n) {
@@ -428,16 +385,16 @@ void TPlayer::Hurt(int32_t damage, int32_t /*kind*/) {
     state = HURT;
     PlayAnimation("Herido");
     InsertAfterSelf(
-        host->SpawnTear({pos.x - 10.0f, pos.y - 30.0f}, {vel.x - 100.0f, vel.y - 200.0f}));
+        new TLagrima(*world, {pos.x - 10.0f, pos.y - 30.0f}, {vel.x - 100.0f, vel.y - 200.0f}));
     InsertAfterSelf(
-        host->SpawnTear({pos.x + 10.0f, pos.y - 30.0f}, {vel.x + 100.0f, vel.y - 200.0f}));
+        new TLagrima(*world, {pos.x + 10.0f, pos.y - 30.0f}, {vel.x + 100.0f, vel.y - 200.0f}));
 }
 
 void TPlayer::Die() {
-    if (state == DYING) {
+    if (state == DYING || state == DROWNING) {
         return;
     }
-    TLevel* level = host->GetLevel();
+    TLevel* level = world->events.GetLevel();
     if (level != nullptr && layer != nullptr) {
         level->BringToFront(this);
     }
@@ -513,21 +470,21 @@ void TPlayer::Collect(TEntity& item, TPickup& pickup) {
         AddEnergy(row.energy);
     }
     if (row.lives > 0) {
-        AddPopup(host->SpawnTextPopup(host->AddLife() ? "1up" : "10000", x, y));
+        AddPopup(new TTextPopup(*world, x, y, "%s", world->events.AddLife() ? "1up" : "10000"));
     }
     if (row.weapon > 0) {
         weapon = row.weapon;
         if (row.weapon == 1) {
-            AddPopup(host->SpawnTextPopup("Stones", x, y));
+            AddPopup(new TTextPopup(*world, x, y, "Stones"));
         } else if (row.weapon == 2) {
-            AddPopup(host->SpawnTextPopup("Boomerangs", x, y));
+            AddPopup(new TTextPopup(*world, x, y, "Boomerangs"));
         }
     }
     if (row.score > 0) {
-        AddPopup(host->SpawnScorePopup(row.score, x, y));
+        AddPopup(new TScorePopup(*world, x, y, row.score));
     }
     if (row.tracked) {
-        host->SetItemTaken(pickup.GetCollectionIndex());
+        world->events.SetItemTaken(pickup.GetCollectionIndex());
     }
     if (row.pickupSound == 0) {
         PlaySound(SOUND_PICKUP);
@@ -565,8 +522,8 @@ void TPlayer::Draw(int32_t dx, int32_t dy) {
         return;
     }
     float alpha = 1.0f;
-    if (invulnerable > 0.0f && host->GetLevelState() == 1 && state != CELEBRATING &&
-        state != DYING && state != DROWNING) {
+    if (invulnerable > 0.0f && world->InPlay() && state != CELEBRATING && state != DYING &&
+        state != DROWNING) {
         alpha = std::min(1.0f,
                          0.8f - 0.7f * std::sin(std::numbers::pi_v<float> * invulnerable * 12.0f));
     }
@@ -575,8 +532,8 @@ void TPlayer::Draw(int32_t dx, int32_t dy) {
     frame->draw(x, y, facingLeft, false, alpha);
 }
 
-void RegisterPlayer(TEntityTable& table, TPlayerHost& host) {
-    table.Register("Dino", "", [&host](const TEntityArgs& args) -> TLayerObject* {
-        return new TPlayer(host, args.pos, args.mirror);
+void RegisterPlayer(TEntityTable& table, TWorld& world) {
+    table.Register("Dino", "", [&world](const TEntityArgs& args) -> TLayerObject* {
+        return new TPlayer(world, args.pos, args.mirror);
     });
 }

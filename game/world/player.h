@@ -2,7 +2,7 @@
 #pragma once
 
 #include "game/world/creature.h"
-#include "game/world/player_host.h"
+#include "game/world/pickup.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +11,7 @@ class TAnimation;
 class TAnimationPlayer;
 class TEntityTable;
 class TSound;
-class TSoundSystem;
+class TWorld;
 
 class TPlayer : public TCreature {
 public:
@@ -35,8 +35,8 @@ public:
         DROWNING = 17,
     };
 
-    // Loads the shared sounds when not yet loaded and becomes the game's player.
-    TPlayer(TPlayerHost& host, const TVec2& position, bool facingLeft);
+    // Becomes the game's player.
+    TPlayer(TWorld& world, const TVec2& position, bool facingLeft);
     ~TPlayer() override;
 
     void Draw(int32_t dx, int32_t dy) override;
@@ -60,10 +60,6 @@ public:
 
     // The name of the animation shown, "" when the sprite has none.
     const char* GetAnimationName() const;
-
-    // The shared sounds belong to the sound system they came from; the game calls this before
-    // destroying that system so that the next hero loads them again.
-    static void ReleaseSharedSounds();
 
     bool jumpLatch = false;
     bool throwLatch = false;
@@ -89,8 +85,7 @@ private:
         SOUND_COUNT,
     };
 
-    void LoadSharedSounds();
-    static void PlaySound(SoundId id);
+    void PlaySound(SoundId id) const;
 
     // Starts an animation by name; a name the set lacks leaves the sprite without one.
     void PlayAnimation(const char* name, bool fromEnd = false);
@@ -111,14 +106,11 @@ private:
     void Collect(TEntity& item, TPickup& pickup);
     void AddPopup(TLayerObject* popup);
 
-    TPlayerHost* host;
+    TWorld* world;
     std::unique_ptr<TAnimationPlayer> sprite; // null when the set has no animations
     int32_t animation = -1;                   // -1: the sprite shows nothing
-
-    static TSound* sounds[SOUND_COUNT];
-    static TSoundSystem* soundSource;
-    static bool soundsLoaded;
+    TSound* sounds[SOUND_COUNT] = {};         // the shared cache's
 };
 
-// Makes the keyword "Dino" build the hero for this host.
-void RegisterPlayer(TEntityTable& table, TPlayerHost& host);
+// Makes the keyword "Dino" build the hero in this world.
+void RegisterPlayer(TEntityTable& table, TWorld& world);

@@ -4,8 +4,11 @@
 #include "engine/audio/sound_system.h"
 #include "engine/display/surface.h"
 #include "engine/res/animation.h"
+#include "game/world/asset_cache.h"
+#include "game/world/effects.h"
 #include "game/world/level.h"
 #include "game/world/player.h"
+#include "game/world/world.h"
 
 #include <algorithm>
 
@@ -19,28 +22,14 @@ constexpr int32_t BOOMERANG_PHYSICS = PHYS_ALL_ENTITIES | PHYS_PLAYER;
 constexpr int32_t METAL_TAG = 1;
 constexpr float SPENT_FADE = 3.0f;
 
-std::unique_ptr<TAnimationPlayer> MakeSprite(TProjectileHost& host, const char* name) {
-    TAnimation* set = host.GetAnimations().Get(name);
-    if (set->GetCount() == 0) {
+std::unique_ptr<TAnimationPlayer> MakeSprite(TWorld& world, const char* name) {
+    TAnimation& set = world.Assets().GetAnimation(name);
+    if (set.GetCount() == 0) {
         return nullptr;
     }
-    auto sprite = std::make_unique<TAnimationPlayer>(*set);
+    auto sprite = std::make_unique<TAnimationPlayer>(set);
     sprite->Play(0);
     return sprite;
-}
-
-// The player takes its speed only with Play, so the animation restarts at the time it has
-// reached, which lands on the same frame.
-void SetSpriteSpeed(TAnimationPlayer& sprite, float speed) {
-    if (sprite.getSpeed() == speed) {
-        return;
-    }
-    const TAnimation::TEntry& entry = sprite.getEntry();
-    float elapsed = sprite.getTime();
-    for (int32_t i = 0; i < sprite.getFrame(); ++i) {
-        elapsed += entry.frames[static_cast<size_t>(i)].duration;
-    }
-    sprite.Play(sprite.getAnimation(), elapsed, speed);
 }
 
 void DrawSprite(const TAnimationPlayer* sprite, const TVec2& pos, int32_t dx, int32_t dy,
@@ -69,22 +58,9 @@ bool Strike(TEntity* other, const TVec2& vel, float mass, int32_t damage) {
 
 } // namespace
 
-void TImpactSounds::Load(TSoundSystem* system, int32_t voices) {
-    if (loaded && source == system) {
-        return;
-    }
-    source = system;
-    loaded = true;
-    plain = system != nullptr ? system->GetSound("Sonidos\\Choca.wav", voices) : nullptr;
-    metal = system != nullptr ? system->GetSound("Sonidos\\ChocaMetal.wav", voices) : nullptr;
-}
-
-void TImpactSounds::Release() {
-    plain = nullptr;
-    metal = nullptr;
-    source = nullptr;
-    loaded = false;
-}
+TImpactSounds::TImpactSounds(TWorld& world, int32_t voices)
+    : plain(world.Assets().GetSound("Sonidos\\Choca.wav", voices)),
+      metal(world.Assets().GetSound("Sonidos\\ChocaMetal.wav", voices)) {}
 
 void TImpactSounds::Play(bool useMetal, float volume) const {
     TSound* sound = useMetal ? metal : plain;
@@ -93,23 +69,15 @@ void TImpactSounds::Play(bool useMetal, float volume) const {
     }
 }
 
-TImpactSounds TStone::sounds;
-TImpactSounds TBoomerang::sounds;
-
-TStone::TStone(TProjectileHost& host, const TVec2& position, const TVec2& velocity, bool facingLeft)
+TStone::TStone(TWorld& world, const TVec2& position, const TVec2& velocity, bool facingLeft)
     : TPointBody(position, velocity, MASS, BOUNCE, FRICTION, STONE_PHYSICS), facingLeft(facingLeft),
-      host(&host) {
+      world(&world), sounds(world, 2) {
     airborne = false;
-    sprite = MakeSprite(host, "Graficos\\Piedra.ani");
-    sounds.Load(host.GetSoundSystem(), 2);
-    host.AddShotFired();
+    sprite = MakeSprite(world, "Graficos\\Piedra.ani");
+    world.events.AddShotFired();
 }
 
 TStone::~TStone() = default;
-
-void TStone::ReleaseSharedSounds() {
-    sounds.Release();
-}
 
 void TStone::Spend() {
     phase = SPENT;
@@ -123,7 +91,7 @@ bool TStone::Update(float dt) {
     }
     if (sprite != nullptr) {
         sprite->Update(dt);
-        SetSpriteSpeed(*sprite, spin);
+        SetAnimationSpeed(*sprite, spin);
     }
     if (phase == FLYING && spin < 0.3f) {
         Spend();
@@ -148,7 +116,7 @@ void TStone::OnCollision(TCollisionInfo& info) {
         return;
     }
     if (Strike(info.other, vel, mass, 1)) {
-        host->AddShotHit();
+        world->events.AddShotHit();
     }
     const float k = std::min(1.0f, -0.001f * vel.Dot(info.normal));
     if (info.otherTag == METAL_TAG) {
@@ -166,24 +134,18 @@ void TStone::Draw(int32_t dx, int32_t dy) {
     DrawSprite(sprite.get(), pos, dx, dy, facingLeft, std::min(1.0f, fade));
 }
 
-TBoomerang::TBoomerang(TProjectileHost& host, const TVec2& position, const TVec2& velocity,
-                       bool facingLeft)
+TBoomerang::TBoomerang(TWorld& world, const TVec2& position, const TVec2& velocity, bool facingLeft)
     : TPointBody(position, velocity, MASS, BOUNCE, FRICTION, BOOMERANG_PHYSICS),
-      facingLeft(facingLeft), host(&host) {
+      facingLeft(facingLeft), world(&world), sounds(world, 4) {
     airborne = false;
-    sprite = MakeSprite(host, "Graficos\\Boomerang.ani");
-    sounds.Load(host.GetSoundSystem(), 4);
+    sprite = MakeSprite(world, "Graficos\\Boomerang.ani");
 }
 
 TBoomerang::~TBoomerang() = default;
 
-void TBoomerang::ReleaseSharedSounds() {
-    sounds.Release();
-}
-
 void TBoomerang::Drop() {
     phase = DROPPING;
-    if (TLevel* level = host->GetLevel()) {
+    if (TLevel* level = world->events.GetLevel()) {
         level->BringToFront(this);
     }
     physics = PHYS_GRAVITY;
@@ -202,7 +164,7 @@ bool TBoomerang::Update(float dt) {
         }
     }
     if (phase == RETURNING) {
-        if (TEntity* hero = host->GetPlayer()) {
+        if (TEntity* hero = world->Player()) {
             // On the hero itself any direction will do: the contact catches it.
             Accelerate((hero->pos - pos).Normalized() * 30000.0f, dt);
         } else {
@@ -259,13 +221,13 @@ void TBoomerang::Draw(int32_t dx, int32_t dy) {
     DrawSprite(sprite.get(), pos, dx, dy, facingLeft, 1.0f);
 }
 
-TEntity* MakeProjectile(TProjectileHost& host, int32_t weapon, const TVec2& position,
-                        const TVec2& velocity, bool facingLeft) {
+TEntity* MakeProjectile(TWorld& world, int32_t weapon, const TVec2& position, const TVec2& velocity,
+                        bool facingLeft) {
     switch (weapon) {
     case 1:
-        return new TStone(host, position, velocity, facingLeft);
+        return new TStone(world, position, velocity, facingLeft);
     case 2:
-        return new TBoomerang(host, position, velocity, facingLeft);
+        return new TBoomerang(world, position, velocity, facingLeft);
     default:
         return nullptr;
     }

@@ -6,43 +6,18 @@
 #include <cstdint>
 #include <memory>
 
-class TAnimationManager;
 class TAnimationPlayer;
-class TLevel;
 class TSound;
-class TSoundSystem;
+class TWorld;
 
-// What the projectiles need from the game that runs them.
-class TProjectileHost {
-public:
-    TProjectileHost() = default;
-    TProjectileHost(const TProjectileHost&) = delete;
-    TProjectileHost& operator=(const TProjectileHost&) = delete;
-    virtual ~TProjectileHost() = default;
-
-    // The game's shotsFired and shotsHit counters, shown by the tally.
-    virtual void AddShotFired() = 0;
-    virtual void AddShotHit() = 0;
-    // The hero, or null once it has been removed.
-    virtual TEntity* GetPlayer() = 0;
-    // The running level, or null.
-    virtual TLevel* GetLevel() = 0;
-    // Null plays nothing.
-    virtual TSoundSystem* GetSoundSystem() = 0;
-    virtual TAnimationManager& GetAnimations() = 0;
-};
-
-// The two impact sounds of one projectile class, loaded once per sound system.
+// The two impact sounds of a projectile, from the shared cache.
 struct TImpactSounds {
-    void Load(TSoundSystem* system, int32_t voices);
-    void Release();
+    TImpactSounds(TWorld& world, int32_t voices);
     // metal: the metal sound, else the plain one; a missing sound plays nothing.
     void Play(bool metal, float volume) const;
 
-    TSound* plain = nullptr;
-    TSound* metal = nullptr;
-    TSoundSystem* source = nullptr;
-    bool loaded = false;
+    TSound* plain;
+    TSound* metal;
 };
 
 class TStone : public TPointBody {
@@ -52,7 +27,7 @@ public:
     enum Phase : int32_t { FLYING = 0, SPENT = 1, REMOVED = 2 };
 
     // Counts one shot fired.
-    TStone(TProjectileHost& host, const TVec2& position, const TVec2& velocity, bool facingLeft);
+    TStone(TWorld& world, const TVec2& position, const TVec2& velocity, bool facingLeft);
     ~TStone() override;
 
     void Draw(int32_t dx, int32_t dy) override;
@@ -66,10 +41,6 @@ public:
     // The speed the spin runs at, 0 when it has stopped.
     float GetSpinSpeed() const { return spin; }
 
-    // The shared sounds belong to the sound system they came from; the game calls this before
-    // destroying that system.
-    static void ReleaseSharedSounds();
-
     bool facingLeft;
     int32_t phase = FLYING;
     float fade = 1.0f;
@@ -77,11 +48,11 @@ public:
 private:
     void Spend();
 
-    TProjectileHost* host;
+    TWorld* world;
     std::unique_ptr<TAnimationPlayer> sprite; // null when the set has no animations
     float spin = 1.0f;
 
-    static TImpactSounds sounds;
+    TImpactSounds sounds;
 };
 
 class TBoomerang : public TPointBody {
@@ -91,8 +62,7 @@ public:
 
     enum Phase : int32_t { OUTBOUND = 0, RETURNING = 1, DROPPING = 2, CAUGHT = 3 };
 
-    TBoomerang(TProjectileHost& host, const TVec2& position, const TVec2& velocity,
-               bool facingLeft);
+    TBoomerang(TWorld& world, const TVec2& position, const TVec2& velocity, bool facingLeft);
     ~TBoomerang() override;
 
     void Draw(int32_t dx, int32_t dy) override;
@@ -104,19 +74,17 @@ public:
     // Falls out of play, in front of the scenery, for one second.
     void Drop();
 
-    static void ReleaseSharedSounds();
-
     bool facingLeft;
     int32_t phase = OUTBOUND;
     float timer = 0.4f;
 
 private:
-    TProjectileHost* host;
+    TWorld* world;
     std::unique_ptr<TAnimationPlayer> sprite; // null when the set has no animations
 
-    static TImpactSounds sounds;
+    TImpactSounds sounds;
 };
 
 // The hero's throw: weapon 1 a stone, 2 a boomerang; null for any other weapon.
-TEntity* MakeProjectile(TProjectileHost& host, int32_t weapon, const TVec2& position,
-                        const TVec2& velocity, bool facingLeft);
+TEntity* MakeProjectile(TWorld& world, int32_t weapon, const TVec2& position, const TVec2& velocity,
+                        bool facingLeft);

@@ -1,9 +1,11 @@
 // The spring: a platform top that throws the hero up at 1000 pixels per second.
 #include "game/world/spring.h"
 
+#include "game/world/asset_cache.h"
 #include "game/world/entity_table.h"
 #include "game/world/items.h"
 #include "game/world/player.h"
+#include "game/world/world.h"
 
 namespace {
 
@@ -14,19 +16,11 @@ constexpr const char* SOUND = "Sonidos\\Resorte.wav";
 
 } // namespace
 
-TSharedSound TResorte::sound;
-
-TResorte::TResorte(TObjectHost& host, const TVec2& position)
-    : TPlatformBody(position, WIDTH, HEIGHT, PHYSICS),
-      sprite(host.GetAnimations(), ANIMATIONS, IDLE) {
-    sound.Load(host.GetSoundSystem(), SOUND, 2);
-}
+TResorte::TResorte(TWorld& world, const TVec2& position)
+    : TPlatformBody(position, WIDTH, HEIGHT, PHYSICS), sprite(world, ANIMATIONS, IDLE),
+      sound(world.Assets().GetSound(SOUND, 2)) {}
 
 TResorte::~TResorte() = default;
-
-void TResorte::ReleaseSharedSounds() {
-    sound.Release();
-}
 
 void TResorte::OnStoodOn(TEntity& e) {
     if (e.GetKind() != TPlayer::KIND || bouncing) {
@@ -41,7 +35,7 @@ void TResorte::OnStoodOn(TEntity& e) {
     bouncing = true;
     hero->vel.y = -LAUNCH_SPEED;
     hero->Launch();
-    sound.Play(1.0f);
+    PlaySound(sound);
 }
 
 bool TResorte::Update(float dt) {
@@ -58,8 +52,8 @@ void TResorte::Draw(int32_t dx, int32_t dy) {
     sprite.DrawCentred(pos, dx, dy, false, 1.0f);
 }
 
-void RegisterSpring(TEntityTable& table, TObjectHost& host) {
-    table.Register("Resorte", "", [&host](const TEntityArgs& args) -> TLayerObject* {
-        return new TResorte(host, args.pos);
+void RegisterSpring(TEntityTable& table, TWorld& world) {
+    table.Register("Resorte", "", [&world](const TEntityArgs& args) -> TLayerObject* {
+        return new TResorte(world, args.pos);
     });
 }

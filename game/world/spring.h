@@ -7,7 +7,8 @@
 #include <cstdint>
 
 class TEntityTable;
-class TObjectHost;
+class TSound;
+class TWorld;
 
 class TResorte : public TPlatformBody {
 public:
@@ -17,7 +18,7 @@ public:
     static constexpr float HEIGHT = 18.0f;
     static constexpr float LAUNCH_SPEED = 1000.0f;
 
-    TResorte(TObjectHost& host, const TVec2& position);
+    TResorte(TWorld& world, const TVec2& position);
     ~TResorte() override;
 
     void Draw(int32_t dx, int32_t dy) override;
@@ -26,15 +27,12 @@ public:
     // Throws the hero up unless he is busy or the spring is still bouncing.
     void OnStoodOn(TEntity& e) override;
 
-    static void ReleaseSharedSounds();
-
     bool bouncing = false;
 
 private:
     TSprite sprite;
-
-    static TSharedSound sound;
+    TSound* sound; // the shared cache's
 };
 
 // "Resorte".
-void RegisterSpring(TEntityTable& table, TObjectHost& host);
+void RegisterSpring(TEntityTable& table, TWorld& world);

@@ -1,12 +1,13 @@
 // The sun: its mood follows what happens to the hero, its eyes follow where he is.
 #include "game/world/sun.h"
 
-#include "engine/display/display.h"
+#include "engine/display/surface.h"
+#include "game/world/asset_cache.h"
 #include "game/world/entity.h"
 #include "game/world/entity_table.h"
 #include "game/world/level.h"
 #include "game/world/player.h"
-#include "game/world/triggers.h"
+#include "game/world/world.h"
 
 #include <cmath>
 
@@ -24,28 +25,14 @@ constexpr int32_t EYES_HALF_HEIGHT = 8;
 
 } // namespace
 
-TSol::TSol(TTriggerHost& triggerHost, int32_t px, int32_t py)
-    : x(px), y(py), host(&triggerHost), display(&triggerHost.GetDisplay()) {
-    try {
-        for (int32_t i = 0; i < PICTURE_COUNT; ++i) {
-            pictures[i] = display->GetImage(PICTURE_NAMES[i]);
-        }
-    } catch (...) {
-        for (TSurface* picture : pictures) {
-            display->Release(picture);
-        }
-        throw;
-    }
-}
-
-TSol::~TSol() {
-    for (TSurface* picture : pictures) {
-        display->Release(picture);
+TSol::TSol(TWorld& world, int32_t px, int32_t py) : x(px), y(py), world(&world) {
+    for (int32_t i = 0; i < PICTURE_COUNT; ++i) {
+        pictures[i] = world.Assets().GetImage(PICTURE_NAMES[i]);
     }
 }
 
 bool TSol::Update(float dt) {
-    const TPlayer* hero = host->GetHero();
+    const TPlayer* hero = world->Player();
     if (hero == nullptr) {
         mood = SAD;
     } else if (mood == HAPPY) {
@@ -73,8 +60,8 @@ void TSol::Draw(int32_t dx, int32_t dy) {
         pictures[face]->draw(TruncToInt(cx) - FACE_HALF, TruncToInt(cy) - FACE_HALF, false, false,
                              1.0f);
     }
-    if (const TPlayer* hero = host->GetHero()) {
-        const TLevel* level = host->GetLevel();
+    if (const TPlayer* hero = world->Player()) {
+        const TLevel* level = world->events.GetLevel();
         const float camX = level != nullptr ? level->camX : 0.0f;
         const float camY = level != nullptr ? level->camY : 0.0f;
         const auto hx =
@@ -96,8 +83,8 @@ void TSol::Draw(int32_t dx, int32_t dy) {
     }
 }
 
-void RegisterSun(TEntityTable& table, TTriggerHost& host) {
-    table.Register("Sol", "", [&host](const TEntityArgs& args) -> TLayerObject* {
-        return new TSol(host, args.x, args.y);
+void RegisterSun(TEntityTable& table, TWorld& world) {
+    table.Register("Sol", "", [&world](const TEntityArgs& args) -> TLayerObject* {
+        return new TSol(world, args.x, args.y);
     });
 }

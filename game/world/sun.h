@@ -7,10 +7,9 @@
 
 #include <cstdint>
 
-class TDisplay;
 class TEntityTable;
 class TSurface;
-class TTriggerHost;
+class TWorld;
 
 class TSol : public TLayerObject {
 public:
@@ -21,8 +20,7 @@ public:
 
     enum Mood : int32_t { HAPPY = 0, SAD = 1, WORRIED = 2 };
 
-    TSol(TTriggerHost& host, int32_t x, int32_t y);
-    ~TSol() override;
+    TSol(TWorld& world, int32_t x, int32_t y);
 
     void Draw(int32_t dx, int32_t dy) override;
     int32_t GetKind() const override { return KIND; }
@@ -39,10 +37,9 @@ public:
 private:
     enum Picture : int32_t { FACE_HAPPY, FACE_SAD, FACE_WORRIED, EYES, PICTURE_COUNT };
 
-    TTriggerHost* host;
-    TDisplay* display;
-    TSurface* pictures[PICTURE_COUNT] = {};
+    TWorld* world;
+    TSurface* pictures[PICTURE_COUNT] = {}; // the shared cache's
 };
 
 // "Sol", at the placement's integer position.
-void RegisterSun(TEntityTable& table, TTriggerHost& host);
+void RegisterSun(TEntityTable& table, TWorld& world);

@@ -3,16 +3,16 @@
 
 #include "engine/display/display.h"
 #include "engine/res/font.h"
+#include "game/world/asset_cache.h"
 #include "game/world/entity_table.h"
 #include "game/world/player.h"
-#include "game/world/triggers.h"
+#include "game/world/world.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
 
-constexpr int32_t PLAY = 1;
 constexpr char LINE_BREAK = '@';
 constexpr float OPEN_RATE = 4.0f; // a full opening or closing takes a quarter of a second
 constexpr float BOX_OPACITY = 0.4f;
@@ -21,10 +21,9 @@ constexpr int32_t RAISE = 60; // the box sits above the middle of the screen
 
 } // namespace
 
-TCuadroDeTexto::TCuadroDeTexto(TTriggerHost& triggerHost, const TVec2& position,
-                               const char* boxText)
-    : TAreaEntity(position, TVec2(WIDTH, HEIGHT), PHYS_PLAYER),
-      font(triggerHost.GetDisplay().LoadFont(FONT)), host(&triggerHost) {
+TCuadroDeTexto::TCuadroDeTexto(TWorld& world, const TVec2& position, const char* boxText)
+    : TAreaEntity(position, TVec2(WIDTH, HEIGHT), PHYS_PLAYER), font(world.Assets().GetFont(FONT)),
+      world(&world) {
     std::string whole = boxText != nullptr ? boxText : "";
     std::replace(whole.begin(), whole.end(), LINE_BREAK, '\n');
     text = whole.c_str();
@@ -56,14 +55,13 @@ TCuadroDeTexto::TCuadroDeTexto(TTriggerHost& triggerHost, const TVec2& position,
 }
 
 void TCuadroDeTexto::TestEntity(TEntity& other, TCollisionInfo& info) {
-    if (!touched && &other == static_cast<TEntity*>(host->GetHero()) &&
-        host->GetLevelState() == PLAY) {
+    if (!touched && &other == static_cast<TEntity*>(world->Player()) && world->InPlay()) {
         TAreaEntity::TestEntity(other, info);
     }
 }
 
 void TCuadroDeTexto::OnCollision(TCollisionInfo& info) {
-    if (info.other != nullptr && info.other == static_cast<TEntity*>(host->GetHero())) {
+    if (info.other != nullptr && info.other == static_cast<TEntity*>(world->Player())) {
         touched = true;
     }
 }
@@ -111,7 +109,7 @@ void TCuadroDeTexto::Draw(int32_t /*dx*/, int32_t /*dy*/) {
     if (state == HIDDEN) {
         return;
     }
-    TDisplay& display = host->GetDisplay();
+    TDisplay& display = world->Display();
     const int32_t cx = display.getWidth() / 2;
     const int32_t cy = display.getHeight() / 2 - RAISE;
     if (state == OPENING || state == CLOSING) {
@@ -137,8 +135,8 @@ void TCuadroDeTexto::Draw(int32_t /*dx*/, int32_t /*dy*/) {
     }
 }
 
-void RegisterTextBox(TEntityTable& table, TTriggerHost& host) {
-    table.Register("CuadroDeTexto", "", [&host](const TEntityArgs& args) -> TLayerObject* {
-        return new TCuadroDeTexto(host, args.pos, args.arguments);
+void RegisterTextBox(TEntityTable& table, TWorld& world) {
+    table.Register("CuadroDeTexto", "", [&world](const TEntityArgs& args) -> TLayerObject* {
+        return new TCuadroDeTexto(world, args.pos, args.arguments);
     });
 }

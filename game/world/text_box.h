@@ -10,7 +10,7 @@
 
 class TEntityTable;
 class TFont;
-class TTriggerHost;
+class TWorld;
 
 class TCuadroDeTexto : public TAreaEntity {
 public:
@@ -22,7 +22,7 @@ public:
     enum State : int32_t { HIDDEN = 0, OPENING = 1, SHOWN = 2, CLOSING = 3 };
 
     // Every at sign of text starts a new line.
-    TCuadroDeTexto(TTriggerHost& host, const TVec2& position, const char* text);
+    TCuadroDeTexto(TWorld& world, const TVec2& position, const char* text);
 
     // In screen coordinates: the camera offsets are ignored.
     void Draw(int32_t dx, int32_t dy) override;
@@ -44,11 +44,11 @@ public:
     int32_t halfHeight = 0;
 
 private:
-    TTriggerHost* host;
+    TWorld* world;
     std::vector<TString> lineTexts;
     std::vector<int32_t> lineWidths;
     int32_t lineHeight = 0;
 };
 
 // "CuadroDeTexto", taking the whole arguments text.
-void RegisterTextBox(TEntityTable& table, TTriggerHost& host);
+void RegisterTextBox(TEntityTable& table, TWorld& world);

@@ -3,10 +3,10 @@
 
 #include "game/world/entity_table.h"
 #include "game/world/player.h"
+#include "game/world/world.h"
 
 namespace {
 
-constexpr int32_t PLAY = 1;
 constexpr float WIDTH = 128.0f;
 constexpr float HEIGHT = 64.0f;
 // A fall exit runs under the whole level.
@@ -14,28 +14,27 @@ constexpr float FALL_WIDTH = 20000.0f;
 
 } // namespace
 
-TFinDeNivel::TFinDeNivel(TTriggerHost& host, const TVec2& position, int32_t kind,
+TFinDeNivel::TFinDeNivel(TWorld& world, const TVec2& position, int32_t kind,
                          const char* destination)
     : TAreaEntity(position, TVec2(kind == 3 ? FALL_WIDTH : WIDTH, HEIGHT), PHYS_PLAYER), kind(kind),
-      destination(destination != nullptr ? destination : ""), host(&host) {}
+      destination(destination != nullptr ? destination : ""), world(&world) {}
 
 bool TFinDeNivel::Update(float /*dt*/) {
-    if (host->GetLevelState() != PLAY) {
+    if (!world->InPlay()) {
         return true;
     }
-    if (kind == 1 && host->GetAliensAlive() == 0) {
+    if (kind == 1 && world->events.GetAliensAlive() == 0) {
         EndLevel();
-    } else if (kind == 3 && host->GetLevelTime() <= 0.0f) {
-        host->LevelExitTimeUp(destination.Get());
+    } else if (kind == 3 && world->events.GetLevelTime() <= 0.0f) {
+        world->events.LevelExitTimeUp(destination.Get());
         // Just above zero, so that the time-up exit is taken once.
-        host->SetLevelTime(0.01f);
+        world->events.SetLevelTime(0.01f);
     }
     return true;
 }
 
 void TFinDeNivel::TestEntity(TEntity& other, TCollisionInfo& info) {
-    if (kind != 1 && &other == static_cast<TEntity*>(host->GetHero()) &&
-        host->GetLevelState() == PLAY) {
+    if (kind != 1 && &other == static_cast<TEntity*>(world->Player()) && world->InPlay()) {
         TAreaEntity::TestEntity(other, info);
     }
 }
@@ -47,7 +46,7 @@ void TFinDeNivel::OnCollision(TCollisionInfo& info) {
 }
 
 void TFinDeNivel::EndLevel() {
-    TPlayer* hero = host->GetHero();
+    TPlayer* hero = world->Player();
     if (hero == nullptr) {
         return;
     }
@@ -58,21 +57,21 @@ void TFinDeNivel::EndLevel() {
     switch (kind) {
     case 0:
     case 1:
-        host->LevelCompleted(destination.Get());
+        world->events.LevelCompleted(destination.Get());
         break;
     case 2:
-        host->LevelExitBonus(destination.Get());
+        world->events.LevelExitBonus(destination.Get());
         break;
     case 3:
-        host->LevelExitFall(destination.Get());
+        world->events.LevelExitFall(destination.Get());
         break;
     default:
         break;
     }
 }
 
-void RegisterTriggers(TEntityTable& table, TTriggerHost& host) {
-    table.Register("FinDeNivel", "%d %s", [&host](const TEntityArgs& args) -> TLayerObject* {
-        return new TFinDeNivel(host, args.pos, args.ints[0], args.word.Get());
+void RegisterTriggers(TEntityTable& table, TWorld& world) {
+    table.Register("FinDeNivel", "%d %s", [&world](const TEntityArgs& args) -> TLayerObject* {
+        return new TFinDeNivel(world, args.pos, args.ints[0], args.word.Get());
     });
 }

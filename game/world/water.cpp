@@ -2,9 +2,10 @@
 #include "game/world/water.h"
 
 #include "engine/display/display.h"
+#include "game/world/asset_cache.h"
 #include "game/world/entity_table.h"
 #include "game/world/player.h"
-#include "game/world/triggers.h"
+#include "game/world/world.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,24 +28,11 @@ int64_t FirstVisibleTile(int64_t left, int64_t width) {
 
 } // namespace
 
-TSurface* TAgua::surfaceTile = nullptr;
-TSurface* TAgua::bottomTile = nullptr;
-int32_t TAgua::liveCount = 0;
-
-TAgua::TAgua(TTriggerHost& host, int32_t px, int32_t py, bool mirror, bool bottom, int32_t tiles,
+TAgua::TAgua(TWorld& world, int32_t px, int32_t py, bool mirror, bool bottom, int32_t tiles,
              float startPhase)
-    : mirrored(mirror), count(std::max(0, tiles)), withBottom(bottom), display(&host.GetDisplay()) {
-    if (liveCount == 0) {
-        surfaceTile = display->GetImage(SURFACE_TILE);
-        try {
-            bottomTile = display->GetImage(BOTTOM_TILE);
-        } catch (...) {
-            display->Release(surfaceTile);
-            surfaceTile = nullptr;
-            throw;
-        }
-    }
-    ++liveCount;
+    : mirrored(mirror), count(std::max(0, tiles)), withBottom(bottom), display(&world.Display()),
+      surfaceTile(world.Assets().GetImage(SURFACE_TILE)),
+      bottomTile(world.Assets().GetImage(BOTTOM_TILE)) {
     // The sway repeats every two seconds, so a far-out phase from a map is brought back into
     // range where adding a step still changes it.
     phase = std::isfinite(startPhase) ? std::fmod(startPhase, SWAY_PERIOD) : 0.0f;
@@ -54,15 +42,6 @@ TAgua::TAgua(TTriggerHost& host, int32_t px, int32_t py, bool mirror, bool botto
     y0 = static_cast<int32_t>(std::clamp<int64_t>(int64_t{py} - halfH, INT32_MIN, INT32_MAX));
     x = x0;
     y = y0;
-}
-
-TAgua::~TAgua() {
-    if (--liveCount == 0) {
-        display->Release(surfaceTile);
-        display->Release(bottomTile);
-        surfaceTile = nullptr;
-        bottomTile = nullptr;
-    }
 }
 
 bool TAgua::Update(float dt) {
@@ -102,9 +81,9 @@ void TAgua::Draw(int32_t dx, int32_t dy) {
     }
 }
 
-TArenaMovediza::TArenaMovediza(TTriggerHost& host, const TVec2& position, int32_t tiles)
-    : TAreaEntity(position, TVec2(), PHYSICS), count(std::max(0, tiles)),
-      display(&host.GetDisplay()), sprite(host.GetAnimations(), SAND_ANIMATIONS, "Idle") {
+TArenaMovediza::TArenaMovediza(TWorld& world, const TVec2& position, int32_t tiles)
+    : TAreaEntity(position, TVec2(), PHYSICS), count(std::max(0, tiles)), display(&world.Display()),
+      sprite(world, SAND_ANIMATIONS, "Idle") {
     TSurface* frame = sprite.GetImage();
     const float frameWidth = frame != nullptr ? static_cast<float>(frame->getWidth()) : 0.0f;
     const float frameHeight = frame != nullptr ? static_cast<float>(frame->getHeight()) : 0.0f;
@@ -154,8 +133,8 @@ void TArenaMovediza::Draw(int32_t dx, int32_t dy) {
     }
 }
 
-TLugarAhogacion::TLugarAhogacion(TTriggerHost& host, const TVec2& position, float width)
-    : TAreaEntity(position, TVec2(width, HEIGHT), PHYS_ALL_ENTITIES | PHYS_PLAYER), host(&host) {}
+TLugarAhogacion::TLugarAhogacion(TWorld& world, const TVec2& position, float width)
+    : TAreaEntity(position, TVec2(width, HEIGHT), PHYS_ALL_ENTITIES | PHYS_PLAYER), world(&world) {}
 
 void TLugarAhogacion::TestEntity(TEntity& other, TCollisionInfo& info) {
     if ((other.physics & PHYS_DROWNS) != 0) {
@@ -167,7 +146,7 @@ void TLugarAhogacion::OnCollision(TCollisionInfo& info) {
     if (info.other == nullptr) {
         return;
     }
-    if (host->IsGodMode() && info.other == static_cast<TEntity*>(host->GetHero())) {
+    if (world->events.IsGodMode() && info.other == static_cast<TEntity*>(world->Player())) {
         if (info.other->vel.y > 0.0f) {
             info.other->vel.y *= -1.2f;
         }
@@ -176,15 +155,15 @@ void TLugarAhogacion::OnCollision(TCollisionInfo& info) {
     info.other->Drown();
 }
 
-void RegisterWater(TEntityTable& table, TTriggerHost& host) {
-    table.Register("Agua", "%d %d %f", [&host](const TEntityArgs& args) -> TLayerObject* {
-        return new TAgua(host, args.x, args.y, args.mirror, args.ints[0] != 0, args.ints[1],
+void RegisterWater(TEntityTable& table, TWorld& world) {
+    table.Register("Agua", "%d %d %f", [&world](const TEntityArgs& args) -> TLayerObject* {
+        return new TAgua(world, args.x, args.y, args.mirror, args.ints[0] != 0, args.ints[1],
                          args.reals[0]);
     });
-    table.Register("ArenaMovediza", "%d", [&host](const TEntityArgs& args) -> TLayerObject* {
-        return new TArenaMovediza(host, args.pos, args.ints[0]);
+    table.Register("ArenaMovediza", "%d", [&world](const TEntityArgs& args) -> TLayerObject* {
+        return new TArenaMovediza(world, args.pos, args.ints[0]);
     });
-    table.Register("LugarAhogacion", "%f", [&host](const TEntityArgs& args) -> TLayerObject* {
-        return new TLugarAhogacion(host, args.pos, args.reals[0]);
+    table.Register("LugarAhogacion", "%f", [&world](const TEntityArgs& args) -> TLayerObject* {
+        return new TLugarAhogacion(world, args.pos, args.reals[0]);
     });
 }

@@ -10,11 +10,10 @@
 class TDisplay;
 class TEntityTable;
 class TSurface;
-class TTriggerHost;
+class TWorld;
 
 // The water surface, decoration only: a row of tiles swaying 16 pixels sideways every two
-// seconds and 8 pixels up and down every second. The two tile pictures are shared by all
-// water objects alive and given back with the last one.
+// seconds and 8 pixels up and down every second.
 class TAgua : public TLayerObject {
 public:
     static constexpr int32_t KIND = 5;
@@ -22,17 +21,13 @@ public:
     static constexpr const char* BOTTOM_TILE = "Graficos\\Agua\\Agua128_Abajo.png";
 
     // (x, y) is the centre of the first tile; phase is in seconds.
-    TAgua(TTriggerHost& host, int32_t x, int32_t y, bool mirrored, bool withBottom, int32_t count,
+    TAgua(TWorld& world, int32_t x, int32_t y, bool mirrored, bool withBottom, int32_t count,
           float phase);
-    ~TAgua() override;
 
     void Draw(int32_t dx, int32_t dy) override;
     int32_t GetKind() const override { return KIND; }
     int32_t GetFlags() const override { return LAYER_DYNAMIC; }
     bool Update(float dt) override;
-
-    // How many water objects hold the shared pictures.
-    static int32_t GetLiveCount() { return liveCount; }
 
     float phase;
     int32_t x0;
@@ -45,10 +40,8 @@ public:
 
 private:
     TDisplay* display;
-
-    static TSurface* surfaceTile;
-    static TSurface* bottomTile;
-    static int32_t liveCount;
+    TSurface* surfaceTile; // the shared cache's
+    TSurface* bottomTile;
 };
 
 // Quicksand: whatever sinks in it is slowed, and swallowed once 75 pixels deep.
@@ -60,7 +53,7 @@ public:
 
     // count tiles of the animation's frame width, centred on the placement; a negative
     // count is none.
-    TArenaMovediza(TTriggerHost& host, const TVec2& position, int32_t count);
+    TArenaMovediza(TWorld& world, const TVec2& position, int32_t count);
 
     void Draw(int32_t dx, int32_t dy) override;
     int32_t GetKind() const override { return KIND; }
@@ -82,7 +75,7 @@ public:
     static constexpr int32_t KIND = 27;
     static constexpr float HEIGHT = 64.0f;
 
-    TLugarAhogacion(TTriggerHost& host, const TVec2& position, float width);
+    TLugarAhogacion(TWorld& world, const TVec2& position, float width);
 
     void Draw(int32_t /*dx*/, int32_t /*dy*/) override {}
     int32_t GetKind() const override { return KIND; }
@@ -90,8 +83,8 @@ public:
     void OnCollision(TCollisionInfo& info) override;
 
 private:
-    TTriggerHost* host;
+    TWorld* world;
 };
 
-// Makes the keywords "Agua", "ArenaMovediza" and "LugarAhogacion" build water for this host.
-void RegisterWater(TEntityTable& table, TTriggerHost& host);
+// Makes the keywords "Agua", "ArenaMovediza" and "LugarAhogacion" build water in this world.
+void RegisterWater(TEntityTable& table, TWorld& world);

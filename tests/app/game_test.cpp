@@ -104,7 +104,7 @@ TEST_F(GameTest, ALevelStartsWithTheReadyBannerThatAKeyCutsShort) {
     MakeGame();
     StartMap("Flat", FlatMap("", 90.0f));
     EXPECT_EQ(game->mode, TGame::MODE_LEVEL);
-    EXPECT_EQ(game->levelState, TGame::STATE_READY);
+    EXPECT_EQ(game->levelState, LEVEL_READY);
     EXPECT_EQ(game->getMenuBackground(), nullptr);
     EXPECT_FLOAT_EQ(game->levelTime, 90.0f);
     EXPECT_FLOAT_EQ(game->stateTimer, 5.0f);
@@ -125,7 +125,7 @@ TEST_F(GameTest, ALevelStartsWithTheReadyBannerThatAKeyCutsShort) {
     Step(2);
     EXPECT_FLOAT_EQ(game->stateTimer, 0.5f);
     Hold(KEY_SPACE, false);
-    const int32_t steps = StepUntil([&] { return game->levelState == TGame::STATE_PLAY; }, 100);
+    const int32_t steps = StepUntil([&] { return game->levelState == LEVEL_PLAY; }, 100);
     EXPECT_GE(steps, 50);
     EXPECT_LE(steps, 51);
     EXPECT_FLOAT_EQ(game->levelTime, 90.0f); // the clock waits for play
@@ -141,7 +141,7 @@ TEST_F(GameTest, EscapeOpensThePauseOnlyInPlayAndThePauseFreezesTheLevel) {
     EXPECT_FALSE(game->getMenu()->IsOpen());
     game->stateTimer = 0.0f;
     Step(2);
-    ASSERT_EQ(game->levelState, TGame::STATE_PLAY);
+    ASSERT_EQ(game->levelState, LEVEL_PLAY);
 
     Tap(KEY_ESCAPE);
     Step(1);
@@ -162,7 +162,7 @@ TEST_F(GameTest, RunningOutOfTimeKillsTheHeroUnlessHeIsAlreadyDying) {
     Step(2);
     game->levelTime = 0.005f;
     Step(1);
-    EXPECT_EQ(game->levelState, TGame::STATE_DYING);
+    EXPECT_EQ(game->levelState, LEVEL_DYING);
     EXPECT_FLOAT_EQ(game->levelTime, 0.0f);
     ASSERT_NE(game->player, nullptr);
     EXPECT_EQ(game->player->state, TPlayer::DYING);
@@ -174,10 +174,10 @@ TEST_F(GameTest, RunningOutOfTimeKillsTheHeroUnlessHeIsAlreadyDying) {
     game->player->Die();
     game->levelTime = 0.005f;
     Step(1);
-    EXPECT_EQ(game->levelState, TGame::STATE_PLAY);
+    EXPECT_EQ(game->levelState, LEVEL_PLAY);
     EXPECT_LT(StepUntil([&] { return game->player == nullptr; }, 2000), 2000);
     Step(1);
-    EXPECT_EQ(game->levelState, TGame::STATE_LIFE_LOST);
+    EXPECT_EQ(game->levelState, LEVEL_LIFE_LOST);
 }
 
 TEST_F(GameTest, ALostLifeRestartsTheMapKeepingScoreLivesAndTakenItems) {
@@ -191,15 +191,15 @@ TEST_F(GameTest, ALostLifeRestartsTheMapKeepingScoreLivesAndTakenItems) {
     game->shotsFired = 5;
     game->shotsHit = 2;
     game->player->Die();
-    StepUntil([&] { return game->levelState == TGame::STATE_LIFE_LOST; }, 3000);
-    ASSERT_EQ(game->levelState, TGame::STATE_LIFE_LOST);
+    StepUntil([&] { return game->levelState == LEVEL_LIFE_LOST; }, 3000);
+    ASSERT_EQ(game->levelState, LEVEL_LIFE_LOST);
     EXPECT_EQ(game->lives, 1);
     EXPECT_EQ(sound.musicStarted.back(), "Musica\\Pierde.mid");
     Step(499);
-    EXPECT_EQ(game->levelState, TGame::STATE_LIFE_LOST);
+    EXPECT_EQ(game->levelState, LEVEL_LIFE_LOST);
     Step(1);
     EXPECT_EQ(game->mode, TGame::MODE_LEVEL);
-    EXPECT_EQ(game->levelState, TGame::STATE_READY);
+    EXPECT_EQ(game->levelState, LEVEL_READY);
     EXPECT_STREQ(game->GetMapName(), "Mapas\\Flat.txt");
     EXPECT_NE(game->player, nullptr);
     EXPECT_EQ(game->score, 1234);
@@ -218,8 +218,8 @@ TEST_F(GameTest, TheLastLifeLostShowsTheGameOverShowThenTheMenu) {
     game->stateTimer = 0.0f;
     Step(2);
     game->player->Die();
-    StepUntil([&] { return game->levelState == TGame::STATE_GAME_OVER; }, 3000);
-    ASSERT_EQ(game->levelState, TGame::STATE_GAME_OVER);
+    StepUntil([&] { return game->levelState == LEVEL_GAME_OVER; }, 3000);
+    ASSERT_EQ(game->levelState, LEVEL_GAME_OVER);
     Step(500);
     EXPECT_EQ(game->mode, TGame::MODE_PRESENTATION);
     EXPECT_EQ(game->GetLevel(), nullptr);
@@ -234,26 +234,26 @@ TEST_F(GameTest, OnlyTheFirstExitCountsAndANormalExitRecordsTheUsersPosition) {
     StartMap("Flat", FlatMap());
     Write("Mapas/Next.txt", FlatMap());
     game->LevelCompleted("Mapas\\Next.txt"); // not in play yet
-    EXPECT_EQ(game->levelState, TGame::STATE_READY);
+    EXPECT_EQ(game->levelState, LEVEL_READY);
     game->stateTimer = 0.0f;
     Step(2);
 
     game->LevelCompleted("Mapas\\Next.txt");
     game->LevelExitBonus("Mapas\\Bonus.txt");
-    EXPECT_EQ(game->levelState, TGame::STATE_TALLY);
+    EXPECT_EQ(game->levelState, LEVEL_TALLY);
     ASSERT_NE(game->getTally(), nullptr);
     EXPECT_STREQ(game->nextPosition.Get(), "Mapas\\Next.txt");
     EXPECT_TRUE(game->users.users[0].savedPosition.IsEmpty());
 
     // The tally runs to its end, faster while accept is held.
     Hold(KEY_RETURN, true);
-    StepUntil([&] { return game->levelState != TGame::STATE_TALLY; }, 6000);
+    StepUntil([&] { return game->levelState != LEVEL_TALLY; }, 6000);
     Hold(KEY_RETURN, false);
-    EXPECT_EQ(game->levelState, TGame::STATE_TRANSITION);
+    EXPECT_EQ(game->levelState, LEVEL_TRANSITION);
     EXPECT_EQ(game->getTally(), nullptr);
     EXPECT_STREQ(game->users.users[0].savedPosition.Get(), "Mapas\\Next.txt");
     Step(2);
-    EXPECT_EQ(game->levelState, TGame::STATE_READY);
+    EXPECT_EQ(game->levelState, LEVEL_READY);
     EXPECT_STREQ(game->GetMapName(), "Mapas\\Next.txt");
     EXPECT_TRUE(game->nextPosition.IsEmpty());
 }
@@ -280,7 +280,7 @@ TEST_F(GameTest, BonusAndFallExitsMoveOnWithoutRecordingThePosition) {
         } else {
             game->LevelExitFall("Mapas\\Bonus.txt");
         }
-        EXPECT_EQ(game->levelState, TGame::STATE_TRANSITION);
+        EXPECT_EQ(game->levelState, LEVEL_TRANSITION);
         if (c.music != nullptr) {
             EXPECT_EQ(sound.musicStarted.back(), c.music);
         }
@@ -289,7 +289,7 @@ TEST_F(GameTest, BonusAndFallExitsMoveOnWithoutRecordingThePosition) {
         EXPECT_STREQ(game->GetMapName(), "Mapas\\Flat.txt");
         Step(1);
         EXPECT_STREQ(game->GetMapName(), "Mapas\\Bonus.txt");
-        EXPECT_EQ(game->levelState, TGame::STATE_READY);
+        EXPECT_EQ(game->levelState, LEVEL_READY);
         EXPECT_TRUE(game->users.users[0].savedPosition.IsEmpty());
     }
 }

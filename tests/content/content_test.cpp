@@ -5,6 +5,7 @@
 #include "engine/res/file_system.h"
 #include "engine/res/font.h"
 #include "engine/res/script_reader.h"
+#include "fake_world.h"
 #include "fixtures.h"
 #include "game/world/entity_table.h"
 #include "game/world/level.h"
@@ -528,18 +529,6 @@ TEST_F(PackTest, HeroAnimationsPlayAsTheHeroNeeds) {
     }
 }
 
-// The game's side of a level, as far as loading a map asks for it: the music it starts.
-class TMapHost : public TLevelHost {
-public:
-    void PlayMusic(const char* name, bool) override { music = name != nullptr ? name : ""; }
-    void StopMusic() override {}
-    TEntity* GetPlayer() override { return nullptr; }
-    bool IsItemTaken(int32_t) override { return false; }
-    void SetItemsTotal(int32_t) override {}
-
-    std::string music;
-};
-
 // The keywords the tutorial may place: the hero, items, objects and triggers, no creatures.
 bool IsTutorialKeyword(const char* keyword) {
     static const char* const known[] = {"Dino",
@@ -561,16 +550,20 @@ bool IsTutorialKeyword(const char* keyword) {
 // "Mapas\Tutorial.txt" loads from the pack with every picture it names, places the hero on its
 // floor and only objects the tutorial teaches, and its exits, music and text boxes work.
 TEST_F(PackTest, TutorialMapLoadsAndPlacesWhatItTeaches) {
-    TMapHost host;
+    TFakeWorld fake(*display, files);
     TEntityTable entities; // loading reads placements only; the game builds them
-    TLevel level(*display, host, entities);
+    TLevel level(fake.world, entities);
     try {
         level.Load("Mapas\\Tutorial.txt");
     } catch (const TError& error) {
         FAIL() << "error " << error.GetCode() << ": " << error.GetText();
     }
-    std::unique_ptr<TStream> music = files.Open(host.music.c_str(), "rb");
-    ASSERT_NE(music, nullptr) << "the map's music " << host.music << " is not in the pack";
+    // The map starts its music, looping.
+    ASSERT_EQ(fake.music.size(), 1u);
+    ASSERT_TRUE(fake.music[0].ends_with(" loop")) << fake.music[0];
+    const std::string musicName = fake.music[0].substr(0, fake.music[0].size() - 5);
+    std::unique_ptr<TStream> music = files.Open(musicName.c_str(), "rb");
+    ASSERT_NE(music, nullptr) << "the map's music " << musicName << " is not in the pack";
     EXPECT_EQ(ReadAll(*music).substr(0, 4), "MThd");
 
     TFont* font = display->LoadFont("Fuentes\\Tarvo.txt");

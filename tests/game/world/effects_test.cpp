@@ -44,20 +44,17 @@ protected:
             "(\"Graficos\\Grande.tga\", 0.1) }\n"
             "}\n");
         WritePicture("Graficos/Particulas/Lagrima.png", 4, 6);
-        game.font = display->LoadFont("Fuentes\\Tarvo.txt");
+        fake.services.font = display->LoadFont("Fuentes\\Tarvo.txt");
         level->floor.AddPoint(-5000, static_cast<int32_t>(FLOOR_Y));
         level->floor.AddPoint(5000, static_cast<int32_t>(FLOOR_Y));
     }
     ~EffectsTest() override {
         level.reset(); // the hero clears itself from the game
-        TPlayer::ReleaseSharedSounds();
-        TResorte::ReleaseSharedSounds();
-        TChorroDeAgua::ReleaseSharedSounds();
     }
 
     // A hero standing still on the floor at x, ready to act.
     TPlayer& StandingHero(float x) {
-        auto* hero = new TPlayer(game, {x, FLOOR_Y - 60.0f}, false);
+        auto* hero = new TPlayer(world, {x, FLOOR_Y - 60.0f}, false);
         level->AddToLayer(hero, 5);
         Steps(30);
         EXPECT_EQ(hero->state, TPlayer::STANDING);
@@ -98,8 +95,6 @@ protected:
         }
         return found;
     }
-
-    TFakeGame game{*this};
 };
 
 TEST_F(EffectsTest, SpringLaunchesOnlyAFreeHeroAndOnlyWhenNotBouncing) {
@@ -116,29 +111,29 @@ TEST_F(EffectsTest, SpringLaunchesOnlyAFreeHeroAndOnlyWhenNotBouncing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        game.sounds.played.clear();
-        TPlayer hero(game, {100, 200}, false);
+        fake.sounds.played.clear();
+        TPlayer hero(world, {100, 200}, false);
         hero.airborne = false;
         hero.vel = {50, 0};
         if (c.heroBusy) {
             hero.state = TPlayer::HURT;
         }
-        TResorte spring(game, {100, 260});
+        TResorte spring(world, {100, 260});
         spring.bouncing = c.springBouncing;
         spring.OnStoodOn(hero);
         if (c.launched) {
             EXPECT_EQ(hero.vel.y, -TResorte::LAUNCH_SPEED);
             EXPECT_EQ(hero.state, TPlayer::RISING);
             EXPECT_TRUE(spring.bouncing);
-            EXPECT_EQ(game.sounds.played, std::vector<std::string>{"Sonidos\\Resorte.wav@1"});
+            EXPECT_EQ(fake.sounds.played, std::vector<std::string>{"Sonidos\\Resorte.wav@1"});
         } else {
             EXPECT_EQ(hero.vel.y, 0.0f);
             EXPECT_NE(hero.state, TPlayer::RISING);
-            EXPECT_TRUE(game.sounds.played.empty());
+            EXPECT_TRUE(fake.sounds.played.empty());
         }
         EXPECT_EQ(spring.bouncing, c.launched || c.springBouncing);
     }
-    EXPECT_EQ(game.sounds.voices["Sonidos\\Resorte.wav"], 2);
+    EXPECT_EQ(fake.sounds.voices["Sonidos\\Resorte.wav"], 2);
 }
 
 TEST_F(EffectsTest, SpringIgnoresABodyOfTheHerosKindThatIsNotTheHero) {
@@ -147,15 +142,15 @@ TEST_F(EffectsTest, SpringIgnoresABodyOfTheHerosKindThatIsNotTheHero) {
         TLookalike() : TCreature({10, 10}, {0, 0}, {}, 1, 0, 0.5f, 215, 2) {}
         int32_t GetKind() const override { return TPlayer::KIND; }
     } lookalike;
-    TResorte spring(game, {0, 20});
+    TResorte spring(world, {0, 20});
     spring.OnStoodOn(lookalike);
     EXPECT_FALSE(spring.bouncing);
     EXPECT_EQ(lookalike.vel.y, 0.0f);
 }
 
 TEST_F(EffectsTest, SpringBounceAnimationEndsBeforeItLaunchesAgain) {
-    TPlayer hero(game, {0, 0}, false);
-    TResorte spring(game, {0, 60});
+    TPlayer hero(world, {0, 0}, false);
+    TResorte spring(world, {0, 60});
     spring.OnStoodOn(hero);
     spring.Draw(0, 0);
     ASSERT_EQ(display->calls.back().surface, "Graficos\\Resorte2.tga"); // the bounce's first frame
@@ -175,7 +170,7 @@ TEST_F(EffectsTest, SpringBounceAnimationEndsBeforeItLaunchesAgain) {
 
 TEST_F(EffectsTest, HeroLandingOnASpringInTheWorldIsThrownUp) {
     TPlayer& hero = StandingHero(300);
-    auto* spring = new TResorte(game, {300, FLOOR_Y - 40.0f});
+    auto* spring = new TResorte(world, {300, FLOOR_Y - 40.0f});
     level->AddToLayer(spring, 5);
     hero.pos = {300, FLOOR_Y - 150.0f};
     hero.vel = {0, 300};
@@ -193,7 +188,7 @@ TEST_F(EffectsTest, HeroLandingOnASpringInTheWorldIsThrownUp) {
 }
 
 TEST_F(EffectsTest, TearFallsThroughEverythingAndIsGoneAtThreeSeconds) {
-    auto* tear = new TLagrima(game, {100, 300}, {-50, -200});
+    auto* tear = new TLagrima(world, {100, 300}, {-50, -200});
     EXPECT_EQ(tear->GetFlags(), 26);
     EXPECT_EQ(tear->Update(-1.0f), true);
     EXPECT_EQ(tear->age, 0.0f); // a negative step does not age it
@@ -216,20 +211,20 @@ TEST_F(EffectsTest, TearFallsThroughEverythingAndIsGoneAtThreeSeconds) {
 }
 
 TEST_F(EffectsTest, ScorePopupAddsItsPointsOnceWhenMade) {
-    TScorePopup popup(game, 100, 200, 500);
-    EXPECT_EQ(game.scores, std::vector<int32_t>{500});
+    TScorePopup popup(world, 100, 200, 500);
+    EXPECT_EQ(fake.scores, std::vector<int32_t>{500});
     EXPECT_STREQ(popup.GetText(), "500");
     EXPECT_EQ(popup.GetKind(), 3);
     for (int i = 0; i < 150; ++i) {
         popup.Update(0.01f);
     }
     popup.Draw(0, 0);
-    EXPECT_EQ(game.scores, std::vector<int32_t>{500});
+    EXPECT_EQ(fake.scores, std::vector<int32_t>{500});
 }
 
 TEST_F(EffectsTest, TextPopupRisesFiftyPixelsASecondFadesAfterOneAndIsGoneAtTwo) {
     // "1up": three glyphs of 8 x 10 centred on (100, 200): left 88, top 195.
-    TTextPopup popup(game, 100, 200, "%d%s", 1, "up");
+    TTextPopup popup(world, 100, 200, "%d%s", 1, "up");
     EXPECT_STREQ(popup.GetText(), "1up");
     struct Case {
         float step;
@@ -255,10 +250,10 @@ TEST_F(EffectsTest, TextPopupRisesFiftyPixelsASecondFadesAfterOneAndIsGoneAtTwo)
 }
 
 TEST_F(EffectsTest, TextPopupPrintsItsTextAsIsAndWithoutAFontDrawsNothing) {
-    TTextPopup percent(game, 0, 0, "%s", "100%s %d");
+    TTextPopup percent(world, 0, 0, "%s", "100%s %d");
     EXPECT_STREQ(percent.GetText(), "100%s %d");
-    game.font = nullptr;
-    TTextPopup plain(game, 50, 60, "%s", "Stones");
+    fake.services.font = nullptr;
+    TTextPopup plain(world, 50, 60, "%s", "Stones");
     EXPECT_EQ(plain.x, 50);
     plain.Draw(0, 0);
     EXPECT_TRUE(display->calls.empty());
@@ -281,13 +276,13 @@ TEST_F(EffectsTest, WaterJetPicksItsAnimationAndSpeedBySize) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        game.sounds.played.clear();
+        fake.sounds.played.clear();
         display->calls.clear();
-        auto* jet = new TChorroDeAgua(game, {200, 300}, c.size);
+        auto* jet = new TChorroDeAgua(world, {200, 300}, c.size);
         EXPECT_EQ(jet->vel.x, 0.0f);
         EXPECT_EQ(jet->vel.y, -c.speed);
         EXPECT_EQ(jet->physics, PHYS_GRAVITY);
-        EXPECT_EQ(game.sounds.played, std::vector<std::string>{"Sonidos\\Splash.wav@0.7"});
+        EXPECT_EQ(fake.sounds.played, std::vector<std::string>{"Sonidos\\Splash.wav@0.7"});
         jet->Draw(0, 0);
         ASSERT_EQ(display->calls.size(), 1u);
         EXPECT_EQ(display->calls[0].surface, c.picture);
@@ -300,7 +295,7 @@ TEST_F(EffectsTest, WaterJetPicksItsAnimationAndSpeedBySize) {
         Steps(2);
         EXPECT_FALSE(InLevel(jet));
     }
-    EXPECT_EQ(game.sounds.voices["Sonidos\\Splash.wav"], 2);
+    EXPECT_EQ(fake.sounds.voices["Sonidos\\Splash.wav"], 2);
 }
 
 } // namespace

@@ -34,18 +34,17 @@ protected:
             WritePicture(std::string("Graficos/Objetos/") + name + ".png", 64, 64);
         }
         WritePicture("Graficos/Objetos/Ojos.png", 32, 16);
-        RegisterWater(table, game);
-        RegisterTextBox(table, game);
-        RegisterSun(table, game);
+        RegisterWater(table, world);
+        RegisterTextBox(table, world);
+        RegisterSun(table, world);
     }
     ~HazardsTest() override {
         level.reset();
         hero.reset();
-        TPlayer::ReleaseSharedSounds();
     }
 
     TPlayer& MakeHero(const TVec2& pos) {
-        hero = std::make_unique<TPlayer>(game, pos, false);
+        hero = std::make_unique<TPlayer>(world, pos, false);
         hero->airborne = false;
         hero->invulnerable = 0.0f;
         hero->UpdateBounds(0.0f);
@@ -63,7 +62,6 @@ protected:
         return info.hit;
     }
 
-    TFakeGame game{*this};
     std::unique_ptr<TPlayer> hero;
 };
 
@@ -134,7 +132,7 @@ TEST_F(HazardsTest, QuicksandSlowsWhatSinksAndSwallowsItPastSeventyFivePixels) {
     const float f = std::pow(0.0001f, 0.01f); // about 0.912 per step
     for (const Case& c : cases) {
         SCOPED_TRACE(c.depth);
-        TArenaMovediza sand(game, {300, 400}, 3);
+        TArenaMovediza sand(world, {300, 400}, 3);
         TPlayer& h = MakeHero({340, 400 + c.depth});
         h.vel = {100, 200};
         EXPECT_FALSE(Touch(sand, h)); // no contact is reported
@@ -147,7 +145,7 @@ TEST_F(HazardsTest, QuicksandSlowsWhatSinksAndSwallowsItPastSeventyFivePixels) {
         EXPECT_EQ(h.energy, c.dies ? 0 : TPlayer::MAX_ENERGY);
     }
     // Rising is slowed once, and the flag flips back on the next step.
-    TArenaMovediza sand(game, {300, 400}, 3);
+    TArenaMovediza sand(world, {300, 400}, 3);
     TPlayer& h = MakeHero({340, 420});
     h.vel = {0, -300};
     Touch(sand, h);
@@ -157,7 +155,7 @@ TEST_F(HazardsTest, QuicksandSlowsWhatSinksAndSwallowsItPastSeventyFivePixels) {
 }
 
 TEST_F(HazardsTest, QuicksandLeavesAloneWhatDoesNotSinkOrIsOutside) {
-    TArenaMovediza sand(game, {300, 400}, 3);
+    TArenaMovediza sand(world, {300, 400}, 3);
     TStoneLike floating({340, 400}, PHYS_GRAVITY | PHYS_DROWNS);
     Touch(sand, floating);
     EXPECT_EQ(floating.vel.y, 100.0f);
@@ -187,7 +185,7 @@ TEST_F(HazardsTest, QuicksandDrawsItsTilesUpToTheScreenEdge) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dx);
-        TArenaMovediza sand(game, {300, 400}, c.count);
+        TArenaMovediza sand(world, {300, 400}, c.count);
         display->calls.clear();
         sand.Draw(c.dx, 5);
         const auto drawn = display->callsOf(TDrawCall::DRAW, "Graficos\\Arena.tga");
@@ -204,7 +202,7 @@ TEST_F(HazardsTest, QuicksandDrawsItsTilesUpToTheScreenEdge) {
 
 TEST_F(HazardsTest, WaterRowOfFiftyTilesDrawsOnlyTheTilesThatReachTheScreen) {
     // Phase 0.5 leaves the row where it was placed: x0 = 0, y0 = 0.
-    TAgua water(game, 64, 16, true, true, 50, 0.5f);
+    TAgua water(world, 64, 16, true, true, 50, 0.5f);
     water.Update(0.0f);
     ASSERT_EQ(water.x, 0);
     ASSERT_EQ(water.y, 0);
@@ -237,7 +235,7 @@ TEST_F(HazardsTest, WaterRowOfFiftyTilesDrawsOnlyTheTilesThatReachTheScreen) {
             EXPECT_FALSE(bottoms[i].flipH);
         }
     }
-    TAgua plain(game, 64, 16, false, false, 2, 0.5f);
+    TAgua plain(world, 64, 16, false, false, 2, 0.5f);
     plain.Update(0.0f);
     display->calls.clear();
     plain.Draw(0, 0);
@@ -259,7 +257,7 @@ TEST_F(HazardsTest, WaterSwaysSixteenPixelsSidewaysAndEightUpAndDown) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.phase);
-        TAgua water(game, 164, 116, false, false, 1, c.phase);
+        TAgua water(world, 164, 116, false, false, 1, c.phase);
         EXPECT_TRUE(water.Update(c.step));
         EXPECT_EQ(water.x, 100 + c.dx);
         EXPECT_EQ(water.y, 100 + c.dy);
@@ -267,28 +265,34 @@ TEST_F(HazardsTest, WaterSwaysSixteenPixelsSidewaysAndEightUpAndDown) {
     }
 }
 
-TEST_F(HazardsTest, WaterPicturesAreSharedAndGivenBackWithTheLastWater) {
-    EXPECT_EQ(TAgua::GetLiveCount(), 0);
-    auto first = std::make_unique<TAgua>(game, 0, 0, false, true, 1, 0.0f);
-    auto second = std::make_unique<TAgua>(game, 0, 0, false, true, 1, 0.0f);
-    EXPECT_EQ(TAgua::GetLiveCount(), 2);
-    ASSERT_NE(display->findSurface(SURFACE), nullptr);
-    EXPECT_EQ(display->findSurface(SURFACE)->getRefCount(), 1);
+TEST_F(HazardsTest, WaterBorrowsItsPicturesFromTheCacheWhichGivesThemBackOnRelease) {
+    auto first = std::make_unique<TAgua>(world, 0, 0, false, true, 1, 0.0f);
+    auto second = std::make_unique<TAgua>(world, 0, 0, false, true, 1, 0.0f);
+    // One reference each, the cache's, however many water objects draw them.
+    for (const char* name : {SURFACE, BOTTOM}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(display->findSurface(name), nullptr);
+        EXPECT_EQ(display->findSurface(name)->getRefCount(), 1);
+    }
+    EXPECT_EQ(fake.assets.GetImageCount(), 2);
     first.reset();
-    ASSERT_NE(display->findSurface(BOTTOM), nullptr);
     second.reset();
-    EXPECT_EQ(TAgua::GetLiveCount(), 0);
+    EXPECT_NE(display->findSurface(SURFACE), nullptr); // held by the cache, not the water
+    fake.assets.Release();
+    EXPECT_EQ(fake.assets.GetImageCount(), 0);
     EXPECT_EQ(display->findSurface(SURFACE), nullptr);
     EXPECT_EQ(display->findSurface(BOTTOM), nullptr);
-    // A missing picture is the resource manager's error, and nothing stays held.
+    // A missing picture is the resource manager's error, and the cache holds nothing for it.
     dir.Write("Graficos/Agua/Agua128_Abajo.png", "not a picture");
-    EXPECT_THROW(TAgua(game, 0, 0, false, true, 1, 0.0f), TError);
-    EXPECT_EQ(TAgua::GetLiveCount(), 0);
+    EXPECT_THROW(TAgua(world, 0, 0, false, true, 1, 0.0f), TError);
+    EXPECT_EQ(fake.assets.GetImageCount(), 1); // the surface tile came before the error
+    fake.assets.Release();
     EXPECT_EQ(display->findSurface(SURFACE), nullptr);
+    EXPECT_EQ(display->findSurface(BOTTOM), nullptr);
 }
 
 TEST_F(HazardsTest, TextBoxWithOneAtShowsTwoCentredLinesAndClosesASecondAfterTheHeroLeaves) {
-    TCuadroDeTexto box(game, {500, 300}, "ab@abcd");
+    TCuadroDeTexto box(world, {500, 300}, "ab@abcd");
     TPlayer& h = MakeHero({500, 300});
     EXPECT_EQ(box.lines, 2);
     EXPECT_EQ(box.halfWidth, 32 / 2 + 40); // the widest line is 4 glyphs of 8
@@ -349,20 +353,20 @@ TEST_F(HazardsTest, TextBoxWithOneAtShowsTwoCentredLinesAndClosesASecondAfterThe
 }
 
 TEST_F(HazardsTest, TextBoxOpensOnlyForTheHeroInPlay) {
-    TCuadroDeTexto box(game, {500, 300}, "Hola");
+    TCuadroDeTexto box(world, {500, 300}, "Hola");
     TPlayer& h = MakeHero({500, 300});
     TStoneLike stone({500, 300}, 215);
     EXPECT_FALSE(Touch(box, stone));
-    game.levelState = 0;
+    fake.levelState = LEVEL_READY;
     EXPECT_FALSE(Touch(box, h));
-    game.levelState = 1;
+    fake.levelState = LEVEL_PLAY;
     EXPECT_TRUE(Touch(box, h));
     EXPECT_TRUE(box.touched);
     EXPECT_FALSE(Touch(box, h)); // already noted until the next update
 }
 
 TEST_F(HazardsTest, SunIsSadWithoutAHeroAndWorriesWhileHeIsHurt) {
-    TSol sun(game, 320, 100);
+    TSol sun(world, 320, 100);
     EXPECT_EQ(sun.mood, TSol::HAPPY);
     sun.Update(0.01f);
     EXPECT_EQ(sun.mood, TSol::SAD); // no hero in the level
@@ -382,7 +386,7 @@ TEST_F(HazardsTest, SunIsSadWithoutAHeroAndWorriesWhileHeIsHurt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
-        TSol fresh(game, 320, 100);
+        TSol fresh(world, 320, 100);
         h.state = c.state;
         fresh.Update(0.01f);
         EXPECT_EQ(fresh.mood, c.mood);
@@ -398,7 +402,7 @@ TEST_F(HazardsTest, SunIsSadWithoutAHeroAndWorriesWhileHeIsHurt) {
     }
 
     // Worried for a second, then happy again once the hero is back on his feet.
-    TSol sun2(game, 320, 100);
+    TSol sun2(world, 320, 100);
     h.state = TPlayer::HURT;
     sun2.Update(0.01f);
     h.state = TPlayer::STANDING;
@@ -427,7 +431,7 @@ TEST_F(HazardsTest, SunEyesLookAtTheHeroNoFurtherThanTheRootOfSix) {
         {{-2000, -2000}, 0, 302, 90}, // far up left: d limited to (-1.82, -1.64)
     };
     TPlayer& h = MakeHero({0, 0});
-    TSol sun(game, 320, 100);
+    TSol sun(world, 320, 100);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heroPos.x);
         h.pos = c.heroPos;

@@ -35,8 +35,8 @@ TEST_F(LevelTest, ReadsEveryHeaderEntryInAnyCase) {
     EXPECT_FLOAT_EQ(level->layers[15].speed, 2.0f);
     EXPECT_EQ(level->floor.count, 2);
     EXPECT_EQ(level->cameraMax.HeightAt(100), 600);
-    EXPECT_EQ(host.stops, 1);
-    EXPECT_EQ(host.played, std::vector<std::string>{"Cueva.mid loop"});
+    EXPECT_EQ(fake.musicStops, 1);
+    EXPECT_EQ(fake.music, std::vector<std::string>{"Cueva.mid loop"});
 
     // Front insertion: the list runs from the last item written to the first.
     const auto items = List(level->layers[0].staticList);
@@ -59,7 +59,7 @@ TEST_F(LevelTest, DefaultsWithoutTheOptionalEntries) {
     LoadMap("Capa 3 Velocidad 1 {}\n");
     EXPECT_FLOAT_EQ(level->timeLimit, 300.0f);
     EXPECT_EQ(level->music.Get(), nullptr);
-    EXPECT_EQ(host.played, std::vector<std::string>{"(none) loop"});
+    EXPECT_EQ(fake.music, std::vector<std::string>{"(null) loop"});
     // Empty camera profiles count as x 0 and height 0: the right and bottom limits win.
     EXPECT_FLOAT_EQ(level->camX, -640.0f);
     EXPECT_FLOAT_EQ(level->camY, -480.0f);
@@ -71,7 +71,7 @@ TEST_F(LevelTest, ReloadingClearsTheLayersAndTheMusic) {
     EXPECT_EQ(level->layers[0].staticList, nullptr);
     EXPECT_EQ(level->music.Get(), nullptr);
     EXPECT_STREQ(level->mapName.Get(), "dos.map");
-    EXPECT_EQ(host.stops, 2);
+    EXPECT_EQ(fake.musicStops, 2);
     level->Load(level->mapName.Get()); // its own name survives being replaced by itself
     EXPECT_STREQ(level->mapName.Get(), "dos.map");
 }
@@ -221,7 +221,7 @@ TEST_F(LevelTest, CameraStaysInsideTheProfiles) {
 }
 
 TEST_F(LevelTest, TrackedItemsAreNumberedInListOrderAndTakenOnesSkipped) {
-    host.taken = {2};
+    fake.taken = {2};
     LoadMap("Capa 2 Velocidad 1 {\n"
             "  Entidad 10, 0, 0, roca.tga Item \"1\"\n" // index 3
             "  Entidad 20, 0, 0, roca.tga Item \"0\"\n" // not tracked
@@ -231,7 +231,7 @@ TEST_F(LevelTest, TrackedItemsAreNumberedInListOrderAndTakenOnesSkipped) {
             "}\n"
             "Capa 0 Velocidad 1 { Entidad 50, 0, 0, roca.tga Item \"1\" }\n"); // index 0 first
     level->SpawnEntities();
-    EXPECT_EQ(host.itemsTotal, 4);
+    EXPECT_EQ(fake.itemsTotal, 4);
     std::vector<std::pair<float, int32_t>> found;
     for (int n : {0, 2}) {
         for (TLayerObject* o : List(level->layers[n].dynamicList)) {
@@ -251,6 +251,7 @@ TEST_F(LevelTest, TrackedItemsAreNumberedInListOrderAndTakenOnesSkipped) {
 }
 
 TEST_F(LevelTest, SpawningScansArgumentsAndPlacesTheCameraOnTheHero) {
+    WriteHeroAnimations();
     LoadMap("Capa 1 Velocidad 1 {\n"
             "  Entidad 700, 300, 1, roca.tga Dino \"\"\n"
             "  Entidad 5, 6, 0, roca.tga Plataforma \"96.5\"\n"
@@ -266,7 +267,7 @@ TEST_F(LevelTest, SpawningScansArgumentsAndPlacesTheCameraOnTheHero) {
     EXPECT_EQ(pictures[1], "roca.tga");
     EXPECT_TRUE(built[2].mirror);
     EXPECT_FLOAT_EQ(built[2].pos.x, 700.0f);
-    ASSERT_NE(host.player, nullptr);
+    ASSERT_NE(fake.player, nullptr);
     EXPECT_FLOAT_EQ(level->camX, 380.0f);
     EXPECT_FLOAT_EQ(level->camY, 160.0f);
 }

@@ -14,30 +14,26 @@
 
 namespace {
 
-// Stands in for the hero: an ellipse of the hero's kind.
-class TFakeHero : public TCreature {
-public:
-    explicit TFakeHero(const TVec2& pos) : TCreature({20, 30}, pos, {}, 1, 0, 0.5f, 215, 2) {}
-    int32_t GetKind() const override { return TPlayer::KIND; }
-};
-
-class ObjectsTest : public ::testing::Test, public WorldFixture, public TObjectHost {
+class ObjectsTest : public ::testing::Test, public WorldFixture {
 protected:
-    TSurface* GetImage(const char* /*name*/) override { return nullptr; }
-    TEntity* GetPlayer() override { return hero; }
-    int32_t Random() override { return nextRandom; }
-    TDisplay& GetDisplay() override { return *display; }
-    TSoundSystem* GetSoundSystem() override { return nullptr; }
-    TAnimationManager& GetAnimations() override { return Animations(); }
-    TFont* GetFont() override { return nullptr; }
-    bool AddScore(int32_t /*points*/) override { return false; }
+    ObjectsTest() {
+        for (int32_t type = 0; type < TItem::TYPE_COUNT; ++type) {
+            std::string name = TItem::InfoOf(type).picture;
+            std::replace(name.begin(), name.end(), '\\', '/');
+            WritePicture(name, 16, 16);
+        }
+        WritePicture("p.tga", 80, 20);
+        WriteHeroAnimations();
+    }
 
-    TEntity* hero = nullptr;
-    int32_t nextRandom = 0;
+    // The real hero, the world's player while it lives, outside any layer.
+    std::unique_ptr<TPlayer> MakeHero(const TVec2& pos) {
+        return std::make_unique<TPlayer>(world, pos, false);
+    }
 };
 
 TEST_F(ObjectsTest, ItemBobsTenPixelsWithAPeriodNearAQuarterTurn) {
-    TItem item(*this, {100, 200}, 0);
+    TItem item(world, {100, 200}, 0);
     float lowest = 1e9f;
     float highest = -1e9f;
     float lastCrossing = -1.0f;
@@ -63,8 +59,8 @@ TEST_F(ObjectsTest, ItemBobsTenPixelsWithAPeriodNearAQuarterTurn) {
 }
 
 TEST_F(ObjectsTest, StartingPhaseComesFromTheRandomNumber) {
-    nextRandom = 47; // 47 mod 30 = 17
-    TItem item(*this, {0, 0}, 3);
+    fake.random.Seed(2953573953u); // draws 47 first: 47 mod 30 = 17
+    TItem item(world, {0, 0}, 3);
     EXPECT_NEAR(item.phase, 1.7f, 1e-5f);
 }
 
@@ -83,7 +79,7 @@ TEST_F(ObjectsTest, ItemRowsGiveWhatTheTableSays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        TItem item(*this, {0, 0}, c.type);
+        TItem item(world, {0, 0}, c.type);
         const TItemRow row = item.GetRow();
         EXPECT_EQ(row.energy, c.energy);
         EXPECT_EQ(row.score, c.score);
@@ -97,7 +93,7 @@ TEST_F(ObjectsTest, ItemRowsGiveWhatTheTableSays) {
 }
 
 TEST_F(ObjectsTest, CollectedItemIsRemovedInItsNextUpdate) {
-    TItem item(*this, {0, 0}, 16);
+    TItem item(world, {0, 0}, 16);
     EXPECT_TRUE(item.IsAlive());
     item.Collect();
     EXPECT_FALSE(item.IsAlive());
@@ -107,7 +103,7 @@ TEST_F(ObjectsTest, CollectedItemIsRemovedInItsNextUpdate) {
 TEST_F(ObjectsTest, ItemTypeOutsideTheTableIsAnError) {
     for (int32_t type : {-1, 19, 1000}) {
         try {
-            TItem item(*this, {0, 0}, type);
+            TItem item(world, {0, 0}, type);
             ADD_FAILURE() << type;
         } catch (const TError& e) {
             EXPECT_EQ(e.GetCode(), 9);
@@ -116,10 +112,10 @@ TEST_F(ObjectsTest, ItemTypeOutsideTheTableIsAnError) {
 }
 
 TEST_F(ObjectsTest, FallingPlatformDropsHalfASecondAfterBeingStoodOn) {
-    TFakeHero standing({0, 0});
-    hero = &standing;
+    std::unique_ptr<TPlayer> hero = MakeHero({0, 0});
+    TPlayer& standing = *hero;
     standing.airborne = false;
-    TPlataforma platform(*this, "p", {0, 100}, 80, 20, TPlataforma::FALLING, {});
+    TPlataforma platform(world, "p.tga", {0, 100}, 80, 20, TPlataforma::FALLING, {});
     for (int i = 0; i < 100; ++i) { // nothing happens until someone stands on it
         ASSERT_TRUE(platform.Update(0.01f));
     }
@@ -147,9 +143,9 @@ TEST_F(ObjectsTest, FallingPlatformDropsHalfASecondAfterBeingStoodOn) {
 }
 
 TEST_F(ObjectsTest, FixedPlatformIgnoresBeingStoodOn) {
-    TFakeHero standing({0, 0});
-    TPlataforma platform(*this, "p", {0, 100}, 80, 20, TPlataforma::FIXED, {});
-    platform.OnStoodOn(standing);
+    std::unique_ptr<TPlayer> hero = MakeHero({0, 0});
+    TPlataforma platform(world, "p.tga", {0, 100}, 80, 20, TPlataforma::FIXED, {});
+    platform.OnStoodOn(*hero);
     for (int i = 0; i < 600; ++i) {
         ASSERT_TRUE(platform.Update(0.01f));
     }
@@ -157,7 +153,7 @@ TEST_F(ObjectsTest, FixedPlatformIgnoresBeingStoodOn) {
 }
 
 TEST_F(ObjectsTest, MovingPlatformSwingsBetweenItsEnds) {
-    TPlataforma platform(*this, "p", {0, 100}, 80, 20, TPlataforma::MOVING, {200, 0});
+    TPlataforma platform(world, "p.tga", {0, 100}, 80, 20, TPlataforma::MOVING, {200, 0});
     float top = 0.0f;
     float minX = 1e9f;
     float maxX = -1e9f;
@@ -184,27 +180,28 @@ TEST_F(ObjectsTest, MovingPlatformSwingsBetweenItsEnds) {
 }
 
 TEST_F(ObjectsTest, MovingPlatformCarriesTheHeroStandingOnIt) {
-    TPlataforma platform(*this, "p", {0, 100}, 80, 20, TPlataforma::MOVING, {200, 0});
+    TPlataforma platform(world, "p.tga", {0, 100}, 80, 20, TPlataforma::MOVING, {200, 0});
     platform.vel = {100, 0};
     platform.UpdateBounds(0.01f);
     const float topY = platform.topA.y;
     struct Case {
         float x;
-        float y;
+        float gap; // between the hero's feet and the platform's top
         bool carried;
     };
     const Case cases[] = {
-        {0, topY - 30.3f, true},    // standing on the middle
-        {30, topY - 30.3f, true},   // near the edge
-        {200, topY - 30.3f, false}, // beside it
-        {0, topY - 80.0f, false},   // high above
+        {0, 0.3f, true},    // standing on the middle
+        {30, 0.3f, true},   // near the edge
+        {200, 0.3f, false}, // beside it
+        {0, 50.0f, false},  // high above
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        TFakeHero standing({c.x, c.y});
+        std::unique_ptr<TPlayer> hero = MakeHero({c.x, 0});
+        TPlayer& standing = *hero;
+        standing.pos.y = topY - standing.radiusY - c.gap;
         standing.vel = {0, 10};
         standing.UpdateBounds(0.01f);
-        hero = &standing;
         platform.carryTimer = 0.0f;
         TCollisionInfo info(0.01f);
         platform.TestEntity(standing, info);
@@ -219,17 +216,17 @@ TEST_F(ObjectsTest, MovingPlatformCarriesTheHeroStandingOnIt) {
             EXPECT_EQ(standing.pos.x, before.x);
         }
     }
-    hero = nullptr;
 }
 
 TEST_F(ObjectsTest, MapKeywordsBuildItemsAndPlatforms) {
     TEntityTable table; // without the fixture's test keywords
-    RegisterItems(table, *this);
-    RegisterPlatforms(table, *this);
+    RegisterItems(table, world);
+    RegisterPlatforms(table, world);
     const TEntityTable::TEntry* moving = table.Find("PLATAFORMAMOVIL");
     ASSERT_NE(moving, nullptr);
     TEntityArgs args;
     args.pos = {10, 20};
+    args.picture = "p.tga"; // the placement's picture
     TEntityTable::ScanArguments(moving->format.Get(), "64 16 200 -50", args);
     std::unique_ptr<TLayerObject> made(moving->make(args));
     auto* platform = dynamic_cast<TPlataforma*>(made.get());
@@ -238,6 +235,7 @@ TEST_F(ObjectsTest, MapKeywordsBuildItemsAndPlatforms) {
     EXPECT_EQ(platform->end.x, 210.0f);
     EXPECT_EQ(platform->end.y, -30.0f);
     EXPECT_EQ(platform->width, 64.0f);
+    EXPECT_EQ(platform->picture, display->findSurface("p.tga"));
 
     const TEntityTable::TEntry* item = table.Find("item");
     ASSERT_NE(item, nullptr);

@@ -1,11 +1,12 @@
-// The hero's state machine over real world steps: a scripted game host, a generated animation
-// set with every name the hero plays, and the recording display.
+// The hero's state machine over real world steps: the fake world, a generated animation set
+// with every name the hero plays, and the recording display.
 #include "world_fixture.h"
 
-#include "engine/audio/sound_system.h"
 #include "engine/input/controls.h"
 #include "engine/res/animation.h"
+#include "game/world/effects.h"
 #include "game/world/player.h"
+#include "game/world/projectiles.h"
 
 #include <gtest/gtest.h>
 
@@ -18,54 +19,6 @@ namespace {
 
 constexpr float FLOOR_Y = 400.0f;
 constexpr float STAND_Y = FLOOR_Y - 50.0f - 0.3f;
-
-class TRecordedSound : public TSound {
-public:
-    TRecordedSound(std::string name, std::vector<std::string>& log)
-        : name(std::move(name)), log(&log) {}
-    void Play(float volume, float pan, float frequency) override {
-        EXPECT_EQ(volume, 1.0f);
-        EXPECT_EQ(pan, 0.0f);
-        EXPECT_EQ(frequency, 1.0f);
-        log->push_back(name);
-    }
-    std::unique_ptr<TVoice> CreateVoice() override { return nullptr; }
-    const char* GetName() const override { return name.c_str(); }
-
-    std::string name;
-    std::vector<std::string>* log;
-};
-
-class TRecordedSoundSystem : public TSoundSystem {
-public:
-    TSound* GetSound(const char* name, int32_t voices) override {
-        loads[name] = voices;
-        auto& sound = sounds[name];
-        if (sound == nullptr) {
-            sound = std::make_unique<TRecordedSound>(name, played);
-        }
-        return sound.get();
-    }
-    void SetSoundVolume(float) override {}
-    float GetSoundVolume() override { return 1.0f; }
-    TMusic* GetMusic(const char*) override { return nullptr; }
-    void SetMusicVolume(float) override {}
-    float GetMusicVolume() override { return 1.0f; }
-
-    std::map<std::string, int32_t> loads;
-    std::map<std::string, std::unique_ptr<TRecordedSound>> sounds;
-    std::vector<std::string> played;
-};
-
-// A small body that stands for whatever the game makes (projectile, tear, pop-up).
-class TMarker : public TPointBody {
-public:
-    TMarker(std::string what, const TVec2& pos, const TVec2& vel)
-        : TPointBody(pos, vel, 1.0f, 0.0f, 0.0f, 0), what(std::move(what)) {}
-    bool Update(float) override { return true; }
-    std::string what;
-    bool facing = false;
-};
 
 class TFakeItem : public TCreature, public TPickup {
 public:
@@ -95,7 +48,7 @@ const char* const ANIMATIONS[] = {"Quieto",     "Pararse",         "Espera",    
                                   "Cae_Parado", "Herido",          "Festeja",      "Arroja",
                                   "Agacha",     "Arroja_Agachado", "Pierde",       "Ahoga"};
 
-class PlayerTest : public ::testing::Test, public WorldFixture, public TPlayerHost {
+class PlayerTest : public ::testing::Test, public WorldFixture {
 protected:
     PlayerTest() {
         dir.Write("Graficos/Dino.tga", TgaPicture(20, 40));
@@ -106,7 +59,12 @@ protected:
                    " { (\"Graficos\\Dino.tga\", 0.1) (\"Graficos\\Dino.tga\", 0.1) }\n";
         }
         dir.Write("Graficos/Dino.ani", ani + "}\n");
-        animations = std::make_unique<TAnimationManager>(display->getResourceManager(), files);
+        WritePicture("Graficos/Particulas/Lagrima.png", 4, 6);
+        dir.Write("Graficos/Piedra.tga", TgaPicture(10, 10));
+        for (const char* name : {"Piedra", "Boomerang"}) {
+            dir.Write(std::string("Graficos/") + name + ".ani",
+                      "Animaciones {\n  Gira Loop { (\"Graficos\\Piedra.tga\", 0.1) }\n}\n");
+        }
         level->floor.AddPoint(-5000, static_cast<int32_t>(FLOOR_Y));
         level->floor.AddPoint(5000, static_cast<int32_t>(FLOOR_Y));
         for (int32_t x : {-5000, 5000}) { // the view stays at y 0
@@ -114,58 +72,10 @@ protected:
             level->cameraMax.AddPoint(x, TLevel::VIEW_HEIGHT);
         }
     }
-    ~PlayerTest() override {
-        level.reset(); // the hero clears itself from this host
-        TPlayer::ReleaseSharedSounds();
-    }
-
-    // TPlayerHost
-    const TControls& GetControls() override { return controls; }
-    int32_t GetLevelState() override { return levelState; }
-    bool IsGodMode() override { return godMode; }
-    bool AddLife() override {
-        if (lives >= 9) {
-            return false;
-        }
-        ++lives;
-        return true;
-    }
-    bool AddScore(int32_t points) override {
-        score += points;
-        return false;
-    }
-    void SetItemTaken(int32_t index) override { taken.insert(index); }
-    TSoundSystem* GetSoundSystem() override { return &sound; }
-    TAnimationManager& GetAnimations() override { return *animations; }
-    TLevel* GetLevel() override { return level.get(); }
-    void SetPlayer(TPlayer* hero) override { host.player = hero; }
-    void ClearPlayer(TPlayer& hero) override {
-        if (host.player == &hero) {
-            host.player = nullptr;
-        }
-    }
-    TEntity* SpawnProjectile(int32_t weapon, const TVec2& pos, const TVec2& vel,
-                             bool facingLeft) override {
-        auto* marker = new TMarker(weapon == 1 ? "stone" : "boomerang", pos, vel);
-        marker->facing = facingLeft;
-        projectiles.push_back(marker);
-        thrownFrom.push_back(pos);
-        return marker;
-    }
-    TLayerObject* SpawnTear(const TVec2& pos, const TVec2& vel) override {
-        return new TMarker("tear", pos, vel);
-    }
-    TLayerObject* SpawnTextPopup(const char* text, int32_t x, int32_t y) override {
-        return new TMarker(text, {static_cast<float>(x), static_cast<float>(y)}, {});
-    }
-    TLayerObject* SpawnScorePopup(int32_t value, int32_t x, int32_t y) override {
-        return new TMarker("score " + std::to_string(value),
-                           {static_cast<float>(x), static_cast<float>(y)}, {});
-    }
 
     // A hero standing on the floor at x, settled.
     TPlayer* Spawn(float x = 0.0f, bool facingLeft = false) {
-        auto* hero = new TPlayer(*this, {x, STAND_Y - 5.0f}, facingLeft);
+        auto* hero = new TPlayer(world, {x, STAND_Y - 5.0f}, facingLeft);
         level->AddToLayer(hero, 5);
         Steps(20);
         return hero;
@@ -174,12 +84,12 @@ protected:
         level->RemoveFromLayers(object);
         delete object;
     }
-    TPlayer* Hero() { return static_cast<TPlayer*>(host.player); }
+    TPlayer* Hero() { return fake.player; }
     // One step; the pressed flags last for that step only.
     void Step() {
         level->Update(0.01f);
-        controls.jumpPressed = false;
-        controls.firePressed = false;
+        fake.controls.jumpPressed = false;
+        fake.controls.firePressed = false;
     }
     void Steps(int n) {
         for (int i = 0; i < n; ++i) {
@@ -192,26 +102,32 @@ protected:
             Step();
         }
     }
-    std::vector<std::string> After(TPlayer& hero) {
+    // What the hero made after itself in its layer, in list order.
+    static std::vector<std::string> After(TPlayer& hero) {
         std::vector<std::string> names;
         for (TLayerObject* o = hero.next; o != nullptr; o = o->next) {
-            if (auto* marker = dynamic_cast<TMarker*>(o)) {
-                names.push_back(marker->what);
+            if (dynamic_cast<TLagrima*>(o) != nullptr) {
+                names.emplace_back("tear");
+            } else if (auto* score = dynamic_cast<TScorePopup*>(o)) {
+                names.push_back(std::string("score ") + score->GetText());
+            } else if (auto* popup = dynamic_cast<TTextPopup*>(o)) {
+                names.emplace_back(popup->GetText());
             }
         }
         return names;
     }
-
-    std::unique_ptr<TAnimationManager> animations;
-    TRecordedSoundSystem sound;
-    TControls controls;
-    int32_t levelState = 1;
-    bool godMode = false;
-    int32_t lives = 2;
-    int32_t score = 0;
-    std::set<int32_t> taken;
-    std::vector<TMarker*> projectiles;
-    std::vector<TVec2> thrownFrom;
+    // The stones and boomerangs in layer n, front first.
+    std::vector<TEntity*> Projectiles(int32_t n = 5) const {
+        std::vector<TEntity*> found;
+        for (TLayerObject* o = level->layers[n].dynamicList; o != nullptr; o = o->next) {
+            if (dynamic_cast<TStone*>(o) != nullptr || dynamic_cast<TBoomerang*>(o) != nullptr) {
+                found.push_back(static_cast<TEntity*>(o));
+            }
+        }
+        return found;
+    }
+    // The played effects, "name@volume".
+    std::vector<std::string>& Played() { return fake.sounds.played; }
 };
 
 TEST_F(PlayerTest, StartsStandingAndRegistersItselfWithSharedSoundsLoadedOnce) {
@@ -222,12 +138,12 @@ TEST_F(PlayerTest, StartsStandingAndRegistersItselfWithSharedSoundsLoadedOnce) {
     EXPECT_EQ(hero->weapon, 0);
     EXPECT_FALSE(hero->airborne);
     EXPECT_NEAR(hero->pos.y, STAND_Y, 0.5f);
-    EXPECT_EQ(sound.loads.size(), 7u);
-    EXPECT_EQ(sound.loads["Sonidos\\Splash.wav"], 2);
-    EXPECT_EQ(sound.loads["Sonidos\\Arroja.wav"], 1);
-    sound.loads.clear();
-    auto* second = new TPlayer(*this, {300, STAND_Y}, true);
-    EXPECT_TRUE(sound.loads.empty()); // class-wide: the first instance loaded them
+    EXPECT_EQ(fake.sounds.asked.size(), 7u);
+    EXPECT_EQ(fake.sounds.voices["Sonidos\\Splash.wav"], 2);
+    EXPECT_EQ(fake.sounds.voices["Sonidos\\Arroja.wav"], 1);
+    fake.sounds.asked.clear();
+    auto* second = new TPlayer(world, {300, STAND_Y}, true);
+    EXPECT_TRUE(fake.sounds.asked.empty()); // shared: the cache holds them from the first
     EXPECT_TRUE(second->facingLeft);
     delete second;
     EXPECT_EQ(Hero(), nullptr);
@@ -235,15 +151,15 @@ TEST_F(PlayerTest, StartsStandingAndRegistersItselfWithSharedSoundsLoadedOnce) {
 
 TEST_F(PlayerTest, TheReadyBannerFreezesTheHeroButNotItsAnimation) {
     TPlayer* hero = Spawn();
-    levelState = 0;
-    controls.right = true;
-    controls.jumpPressed = true;
-    controls.jump = true;
+    fake.levelState = LEVEL_READY;
+    fake.controls.right = true;
+    fake.controls.jumpPressed = true;
+    fake.controls.jump = true;
     Steps(30);
     EXPECT_EQ(hero->state, TPlayer::STANDING);
     EXPECT_EQ(hero->vel.x, 0.0f);
     EXPECT_FALSE(hero->jumpLatch);
-    levelState = 1;
+    fake.levelState = LEVEL_PLAY;
     Step();
     EXPECT_EQ(hero->state, TPlayer::RUNNING);
 }
@@ -274,8 +190,8 @@ TEST_F(PlayerTest, RunsToFullSpeedInAnEighthOfASecondAndStopsWhenReleased) {
     for (const Case& c : {Case{false, 300.0f}, Case{true, -300.0f}}) {
         SCOPED_TRACE(c.left ? "left" : "right");
         TPlayer* hero = Spawn(c.left ? 1000.0f : -1000.0f);
-        controls = {};
-        (c.left ? controls.left : controls.right) = true;
+        fake.controls = {};
+        (c.left ? fake.controls.left : fake.controls.right) = true;
         Step();
         EXPECT_EQ(hero->state, TPlayer::RUNNING);
         EXPECT_STREQ(hero->GetAnimationName(), "Corre");
@@ -287,7 +203,7 @@ TEST_F(PlayerTest, RunsToFullSpeedInAnEighthOfASecondAndStopsWhenReleased) {
             EXPECT_LE(std::fabs(hero->vel.x), 300.0f); // never beyond the running speed
         }
         EXPECT_NEAR(hero->vel.x, c.speed, 15.0f);
-        controls = {};
+        fake.controls = {};
         StepsWhile(TPlayer::RUNNING, 300);
         EXPECT_EQ(hero->state, TPlayer::STANDING);
         EXPECT_LT(std::fabs(hero->vel.x), 10.0f);
@@ -306,19 +222,19 @@ TEST_F(PlayerTest, JumpsStandingAndRunningToTheirHeights) {
          {Case{0.0f, "Salta_Parado", "Cae_Parado", 89.0f}, Case{300.0f, "Salta", "Cae", 201.0f}}) {
         SCOPED_TRACE(c.jump);
         TPlayer* hero = Spawn(-3000.0f);
-        controls = {};
+        fake.controls = {};
         if (c.speed > 0.0f) {
-            controls.right = true;
+            fake.controls.right = true;
             Steps(30);
         }
-        sound.played.clear();
+        Played().clear();
         const float startY = hero->pos.y;
-        controls.jump = true;
-        controls.jumpPressed = true;
+        fake.controls.jump = true;
+        fake.controls.jumpPressed = true;
         Step();
         EXPECT_EQ(hero->state, TPlayer::JUMP_START);
         EXPECT_STREQ(hero->GetAnimationName(), c.jump);
-        EXPECT_EQ(sound.played, std::vector<std::string>{"Sonidos\\Salta.wav"});
+        EXPECT_EQ(Played(), std::vector<std::string>{"Sonidos\\Salta.wav@1"});
         EXPECT_FALSE(hero->jumpLatch);
         float top = startY;
         bool rose = false;
@@ -347,8 +263,8 @@ TEST_F(PlayerTest, AJumpPressedInTheAirHappensOnLandingWhileHeld) {
     hero->pos.y -= 150.0f;
     hero->airborne = true;
     Steps(5);
-    controls.jump = true;
-    controls.jumpPressed = true;
+    fake.controls.jump = true;
+    fake.controls.jumpPressed = true;
     Step();
     EXPECT_TRUE(hero->jumpLatch);
     EXPECT_NE(hero->state, TPlayer::JUMP_START);
@@ -361,7 +277,7 @@ TEST_F(PlayerTest, AJumpPressedInTheAirHappensOnLandingWhileHeld) {
 
 TEST_F(PlayerTest, CrouchesWithTheLowBodyAndStandsUp) {
     TPlayer* hero = Spawn();
-    controls.down = true;
+    fake.controls.down = true;
     Step();
     EXPECT_EQ(hero->state, TPlayer::CROUCHING);
     EXPECT_STREQ(hero->GetAnimationName(), "Agacha");
@@ -369,20 +285,20 @@ TEST_F(PlayerTest, CrouchesWithTheLowBodyAndStandsUp) {
     EXPECT_EQ(hero->drawOffsetY, -20);
     Steps(20);
     EXPECT_NEAR(hero->pos.y, STAND_Y + 19.0f, 0.5f); // resting, it stays where it was put
-    controls.right = true;                           // the facing direction does not stand it up
+    fake.controls.right = true;                      // the facing direction does not stand it up
     Steps(3);
     EXPECT_EQ(hero->state, TPlayer::CROUCHING);
-    controls.right = false;
-    controls.left = true; // the opposite one alone does
+    fake.controls.right = false;
+    fake.controls.left = true; // the opposite one alone does
     Step();
     EXPECT_EQ(hero->state, TPlayer::STANDING);
     EXPECT_STREQ(hero->GetAnimationName(), "Pararse");
     EXPECT_EQ(hero->radiusY, 50.0f);
     EXPECT_EQ(hero->drawOffsetY, 0);
-    controls = {};
-    controls.down = true;
+    fake.controls = {};
+    fake.controls.down = true;
     Steps(3);
-    controls.down = false;
+    fake.controls.down = false;
     Step();
     EXPECT_EQ(hero->state, TPlayer::STANDING);
     Steps(20);
@@ -391,14 +307,14 @@ TEST_F(PlayerTest, CrouchesWithTheLowBodyAndStandsUp) {
 
 TEST_F(PlayerTest, FireWithoutAWeaponKeepsTheLatchUntilOneIsHeld) {
     TPlayer* hero = Spawn();
-    controls.firePressed = true;
+    fake.controls.firePressed = true;
     Step();
     EXPECT_EQ(hero->state, TPlayer::STANDING);
     EXPECT_TRUE(hero->throwLatch);
     hero->weapon = 1;
     Steps(5);
     EXPECT_EQ(hero->state, TPlayer::STANDING); // the latch alone is not enough
-    controls.firePressed = true;
+    fake.controls.firePressed = true;
     Step();
     EXPECT_EQ(hero->state, TPlayer::THROWING);
     EXPECT_FALSE(hero->throwLatch);
@@ -420,31 +336,38 @@ TEST_F(PlayerTest, ThrowsStonesAndBoomerangsFromTheRightPlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        projectiles.clear();
-        thrownFrom.clear();
         TPlayer* hero = Spawn(0.0f, c.facingLeft);
         hero->weapon = c.weapon;
-        controls = {};
-        controls.down = c.crouched;
+        fake.controls = {};
+        fake.controls.down = c.crouched;
         Steps(3);
-        sound.played.clear();
-        controls.firePressed = true;
+        Played().clear();
+        fake.controls.firePressed = true;
         Step();
         EXPECT_EQ(hero->state, c.crouched ? TPlayer::CROUCH_THROWING : TPlayer::THROWING);
         EXPECT_STREQ(hero->GetAnimationName(), c.crouched ? "Arroja_Agachado" : "Arroja");
-        EXPECT_EQ(sound.played, std::vector<std::string>{"Sonidos\\Arroja.wav"});
+        EXPECT_EQ(Played(), std::vector<std::string>{"Sonidos\\Arroja.wav@1"});
         Steps(8);
-        EXPECT_TRUE(projectiles.empty()); // not before 0.09 s
+        EXPECT_TRUE(Projectiles().empty()); // not before 0.09 s
         const TVec2 at = hero->pos;
-        Steps(2);
-        ASSERT_EQ(projectiles.size(), 1u);
-        EXPECT_EQ(projectiles[0]->what, c.name);
-        EXPECT_EQ(projectiles[0]->facing, c.facingLeft);
-        EXPECT_NEAR(projectiles[0]->vel.x, c.vel.x, 1e-3f);
-        EXPECT_NEAR(projectiles[0]->vel.y, c.vel.y, 1e-3f);
-        EXPECT_NEAR(thrownFrom[0].x, at.x + c.offset.x, 0.5f);
-        EXPECT_NEAR(thrownFrom[0].y, at.y + c.offset.y, 0.5f);
-        EXPECT_EQ(projectiles[0]->layer, hero->layer);
+        for (int i = 0; i < 2 && Projectiles().empty(); ++i) {
+            Step();
+        }
+        const std::vector<TEntity*> thrown = Projectiles();
+        ASSERT_EQ(thrown.size(), 1u);
+        TEntity* projectile = thrown[0];
+        auto* stone = dynamic_cast<TStone*>(projectile);
+        auto* boomerang = dynamic_cast<TBoomerang*>(projectile);
+        ASSERT_TRUE(c.weapon == 1 ? stone != nullptr : boomerang != nullptr) << c.name;
+        EXPECT_EQ(stone != nullptr ? stone->facingLeft : boomerang->facingLeft, c.facingLeft);
+        EXPECT_EQ(fake.shotsFired, c.weapon == 1 ? 1 : 0);
+        // It has flown for the one world step of the throw: at most one step of gravity, and
+        // for the boomerang its lift and its speed held at 900.
+        EXPECT_NEAR(projectile->vel.x, c.vel.x, 6.0f);
+        EXPECT_NEAR(projectile->vel.y, c.vel.y, 15.0f);
+        EXPECT_NEAR(projectile->pos.x, at.x + c.offset.x + c.vel.x * 0.01f, 0.5f);
+        EXPECT_NEAR(projectile->pos.y, at.y + c.offset.y + c.vel.y * 0.01f, 0.5f);
+        EXPECT_EQ(projectile->layer, hero->layer);
         EXPECT_EQ(hero->state, c.crouched ? TPlayer::AFTER_CROUCH_THROW : TPlayer::AFTER_THROW);
         Steps(25);
         EXPECT_EQ(hero->state, c.crouched ? TPlayer::CROUCHING : TPlayer::STANDING);
@@ -453,17 +376,18 @@ TEST_F(PlayerTest, ThrowsStonesAndBoomerangsFromTheRightPlace) {
             EXPECT_STREQ(hero->GetAnimationName(), "Agacha");
         }
         Drop(hero);
-        Drop(projectiles[0]);
+        Drop(projectile);
+        fake.shotsFired = 0;
     }
 }
 
 TEST_F(PlayerTest, AThrowInTheAirEndsInAFall) {
     TPlayer* hero = Spawn();
     hero->weapon = 2;
-    controls.jump = controls.jumpPressed = true;
+    fake.controls.jump = fake.controls.jumpPressed = true;
     Steps(15);
     ASSERT_EQ(hero->state, TPlayer::RISING);
-    controls.firePressed = true;
+    fake.controls.firePressed = true;
     Step();
     EXPECT_EQ(hero->state, TPlayer::THROWING);
     StepsWhile(TPlayer::THROWING, 20);
@@ -474,17 +398,17 @@ TEST_F(PlayerTest, AThrowInTheAirEndsInAFall) {
 
 TEST_F(PlayerTest, AHitCostsEnergyOnceWithinItsInvulnerability) {
     TPlayer* hero = Spawn();
-    sound.played.clear();
+    Played().clear();
     hero->Hurt(3, 1);
     EXPECT_EQ(hero->energy, 18);
     EXPECT_EQ(hero->state, TPlayer::HURT);
     EXPECT_STREQ(hero->GetAnimationName(), "Herido");
     EXPECT_EQ(hero->vel.y, -400.0f);
     EXPECT_EQ(hero->vel.x, -100.0f); // knocked backwards
-    EXPECT_EQ(sound.played, std::vector<std::string>{"Sonidos\\Herir.wav"});
+    EXPECT_EQ(Played(), std::vector<std::string>{"Sonidos\\Herir.wav@1"});
     ASSERT_EQ(After(*hero), (std::vector<std::string>{"tear", "tear"}));
-    auto* first = static_cast<TMarker*>(hero->next);
-    auto* second = static_cast<TMarker*>(first->next);
+    auto* first = static_cast<TLagrima*>(hero->next);
+    auto* second = static_cast<TLagrima*>(first->next);
     EXPECT_EQ(second->pos.x, hero->pos.x - 10.0f); // inserted after the hero, each in turn
     EXPECT_EQ(second->vel.x, -200.0f);
     EXPECT_EQ(second->vel.y, -600.0f);
@@ -504,11 +428,11 @@ TEST_F(PlayerTest, AHitCostsEnergyOnceWithinItsInvulnerability) {
 
 TEST_F(PlayerTest, GodModeAndBusyStatesTakeNoDamage) {
     TPlayer* hero = Spawn();
-    godMode = true;
+    fake.godMode = true;
     EXPECT_TRUE(hero->IsInvulnerable());
     hero->Hurt(5, 1);
     EXPECT_EQ(hero->energy, 21);
-    godMode = false;
+    fake.godMode = false;
     EXPECT_FALSE(hero->IsInvulnerable());
     hero->Celebrate();
     EXPECT_EQ(hero->state, TPlayer::CELEBRATING);
@@ -537,7 +461,7 @@ TEST_F(PlayerTest, EnergyIsCappedAndABelowOneHitKills) {
 
 TEST_F(PlayerTest, DiesFallingThroughTheFloorAndLeavesTheGame) {
     TPlayer* hero = Spawn();
-    sound.played.clear();
+    Played().clear();
     hero->energy = 2;
     hero->Hurt(2, 1);
     EXPECT_EQ(hero->state, TPlayer::DYING);
@@ -546,12 +470,12 @@ TEST_F(PlayerTest, DiesFallingThroughTheFloorAndLeavesTheGame) {
     EXPECT_EQ(hero->vel.x, -100.0f);
     EXPECT_EQ(hero->layer, &level->layers[14]);
     EXPECT_STREQ(hero->GetAnimationName(), "Pierde");
-    EXPECT_EQ(sound.played, std::vector<std::string>{"Sonidos\\Muere.wav"});
+    EXPECT_EQ(Played(), std::vector<std::string>{"Sonidos\\Muere.wav@1"});
     EXPECT_TRUE(After(*hero).empty()); // no tears on the killing hit
     hero->Drown();
     EXPECT_EQ(hero->state, TPlayer::DYING);
     hero->Die();
-    EXPECT_EQ(sound.played.size(), 1u);
+    EXPECT_EQ(Played().size(), 1u);
     float lowest = hero->pos.y;
     for (int i = 0; i < 500 && Hero() != nullptr; ++i) {
         lowest = std::max(lowest, Hero()->pos.y);
@@ -564,14 +488,14 @@ TEST_F(PlayerTest, DiesFallingThroughTheFloorAndLeavesTheGame) {
 
 TEST_F(PlayerTest, DrownsAndIsRemovedWhenAhogaEnds) {
     TPlayer* hero = Spawn(0.0f, true);
-    sound.played.clear();
+    Played().clear();
     hero->Drown();
     EXPECT_EQ(hero->state, TPlayer::DROWNING);
     EXPECT_FALSE(hero->facingLeft);
     EXPECT_EQ(hero->vel.y, -1000.0f);
     EXPECT_EQ(hero->physics, PHYS_GRAVITY);
     EXPECT_STREQ(hero->GetAnimationName(), "Ahoga");
-    EXPECT_EQ(sound.played, std::vector<std::string>{"Sonidos\\Splash.wav"});
+    EXPECT_EQ(Played(), std::vector<std::string>{"Sonidos\\Splash.wav@1"});
     EXPECT_TRUE(hero->IsInvulnerable());
     hero->Hurt(30, 1);
     EXPECT_EQ(hero->state, TPlayer::DROWNING);
@@ -590,7 +514,7 @@ TEST_F(PlayerTest, CelebratesOnlyOnTheGround) {
     EXPECT_EQ(hero->state, TPlayer::RISING);
     hero->vel.y = 0.0f;
     hero->state = TPlayer::STANDING;
-    controls.right = true;
+    fake.controls.right = true;
     Steps(5);
     ASSERT_EQ(hero->state, TPlayer::RUNNING);
     hero->Celebrate();
@@ -606,13 +530,13 @@ TEST_F(PlayerTest, CelebratesOnlyOnTheGround) {
 TEST_F(PlayerTest, LaunchRisesWithoutTheJumpSound) {
     TPlayer* hero = Spawn();
     hero->jumpLatch = true;
-    sound.played.clear();
+    Played().clear();
     hero->vel.y = -1200.0f;
     hero->Launch();
     EXPECT_EQ(hero->state, TPlayer::RISING);
     EXPECT_FALSE(hero->jumpLatch);
     EXPECT_STREQ(hero->GetAnimationName(), "Salta_Parado");
-    EXPECT_TRUE(sound.played.empty());
+    EXPECT_TRUE(Played().empty());
     hero->ApplyImpulse({10000.0f, -10000.0f});
     EXPECT_EQ(hero->vel.y, -1200.0f);
     EXPECT_EQ(hero->vel.x, 0.0f);
@@ -621,7 +545,7 @@ TEST_F(PlayerTest, LaunchRisesWithoutTheJumpSound) {
 TEST_F(PlayerTest, CollectsItemsWithTheirRows) {
     struct Case {
         TItemRow row;
-        int32_t lives;
+        bool livesFull;
         std::vector<std::string> popups; // in list order after the hero
         std::vector<std::string> sounds;
         int32_t weapon;
@@ -630,18 +554,18 @@ TEST_F(PlayerTest, CollectsItemsWithTheirRows) {
     };
     const Case cases[] = {
         {{5, 0, 0, 0, false, 0},
-         2,
+         false,
          {},
-         {"Sonidos\\Recoge.wav", "Sonidos\\Recoge.wav"},
+         {"Sonidos\\Recoge.wav@1", "Sonidos\\Recoge.wav@1"},
          0,
          20,
          false},
-        {{0, 1, 0, 0, true, 2}, 2, {"1up"}, {}, 0, 15, true},
-        {{0, 1, 0, 0, true, 2}, 9, {"10000"}, {}, 0, 15, true},
+        {{0, 1, 0, 0, true, 2}, false, {"1up"}, {}, 0, 15, true},
+        {{0, 1, 0, 0, true, 2}, true, {"10000"}, {}, 0, 15, true},
         {{0, 0, 2, 500, false, 1},
-         2,
+         false,
          {"score 500", "Boomerangs"},
-         {"Sonidos\\Puntos.wav"},
+         {"Sonidos\\Puntos.wav@1"},
          2,
          15,
          false},
@@ -650,20 +574,21 @@ TEST_F(PlayerTest, CollectsItemsWithTheirRows) {
         SCOPED_TRACE(c.popups.empty() ? "energy" : c.popups[0]);
         TPlayer* hero = Spawn();
         hero->energy = 15;
-        lives = c.lives;
-        taken.clear();
-        sound.played.clear();
+        fake.livesFull = c.livesFull;
+        fake.lives = 0;
+        fake.taken.clear();
+        Played().clear();
         auto* item = new TFakeItem({hero->pos.x + 10.0f, hero->pos.y}, c.row);
         level->AddToLayer(item, 3);
         Steps(2);
         EXPECT_TRUE(item->collected);
         EXPECT_EQ(After(*hero), c.popups);
-        EXPECT_EQ(sound.played, c.sounds);
+        EXPECT_EQ(Played(), c.sounds);
         EXPECT_EQ(hero->weapon, c.weapon);
         EXPECT_EQ(hero->energy, c.energy);
-        EXPECT_EQ(taken.count(7) != 0, c.taken);
+        EXPECT_EQ(fake.taken.count(7) != 0, c.taken);
         if (c.row.lives > 0) {
-            EXPECT_EQ(lives, std::min(c.lives + 1, 9));
+            EXPECT_EQ(fake.lives, c.livesFull ? 0 : 1);
         }
         Drop(hero);
         Drop(item);
@@ -683,7 +608,7 @@ TEST_F(PlayerTest, AHurtHeroCollectsNothing) {
 TEST_F(PlayerTest, LandingOnAPlatformTellsIt) {
     auto* platform = new TCountingPlatform({2000, 300}, 200, 5, 0);
     level->AddToLayer(platform, 3);
-    auto* hero = new TPlayer(*this, {2000, 200}, false);
+    auto* hero = new TPlayer(world, {2000, 200}, false);
     level->AddToLayer(hero, 5);
     Steps(40);
     EXPECT_GT(platform->stoodOn, 0);
@@ -714,12 +639,12 @@ TEST_F(PlayerTest, DrawsCentredMirroredAndBlinkingWhileInvulnerable) {
         Step();
     }
     EXPECT_LT(lowest, 0.3f);
-    levelState = 2; // no blinking outside play
+    fake.levelState = LEVEL_LIFE_LOST; // no blinking outside play
     display->calls.clear();
     hero->Draw(0, 0);
     EXPECT_EQ(display->calls.at(0).alpha, 1.0f);
-    levelState = 1;
-    controls.down = true;
+    fake.levelState = LEVEL_PLAY;
+    fake.controls.down = true;
     Step();
     display->calls.clear();
     hero->Draw(0, 0);
@@ -728,7 +653,7 @@ TEST_F(PlayerTest, DrawsCentredMirroredAndBlinkingWhileInvulnerable) {
 
 TEST_F(PlayerTest, TheDinoKeywordBuildsTheHero) {
     TEntityTable heroes;
-    RegisterPlayer(heroes, *this);
+    RegisterPlayer(heroes, world);
     const TEntityTable::TEntry* entry = heroes.Find("dino");
     ASSERT_NE(entry, nullptr);
     TEntityArgs args;
@@ -748,9 +673,8 @@ TEST_F(PlayerTest, TheDinoKeywordBuildsTheHero) {
 
 TEST_F(PlayerTest, AMissingAnimationLeavesTheSpriteEmptyAndTheStatesGoOn) {
     dir.Write("Graficos/Dino.ani", "Animaciones { Quieto { (\"Graficos\\Dino.tga\", 0.1) } }\n");
-    animations = std::make_unique<TAnimationManager>(display->getResourceManager(), files);
     TPlayer* hero = Spawn();
-    controls.right = true;
+    fake.controls.right = true;
     Step();
     EXPECT_EQ(hero->state, TPlayer::RUNNING);
     EXPECT_STREQ(hero->GetAnimationName(), "");

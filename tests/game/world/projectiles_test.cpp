@@ -1,9 +1,9 @@
-// The stone and the boomerang over real world steps: a game host that counts shots and records
+// The stone and the boomerang over real world steps: the fake world, which counts shots and records
 // sounds, generated animation sets, a flat floor and test targets.
 #include "world_fixture.h"
 
-#include "engine/audio/sound_system.h"
 #include "engine/res/animation.h"
+#include "game/world/player.h"
 #include "game/world/projectiles.h"
 
 #include <gtest/gtest.h>
@@ -18,47 +18,20 @@ namespace {
 
 constexpr float FLOOR_Y = 400.0f;
 
+// One effect played, from the logging sound system's "name@volume".
 struct TPlayed {
     std::string name;
     float volume;
 };
 
-class TRecordedSound : public TSound {
-public:
-    TRecordedSound(std::string name, std::vector<TPlayed>& log)
-        : name(std::move(name)), log(&log) {}
-    void Play(float volume, float pan, float frequency) override {
-        EXPECT_EQ(pan, 0.0f);
-        EXPECT_EQ(frequency, 1.0f);
-        log->push_back({name, volume});
-    }
-    std::unique_ptr<TVoice> CreateVoice() override { return nullptr; }
-    const char* GetName() const override { return name.c_str(); }
-
-    std::string name;
-    std::vector<TPlayed>* log;
-};
-
-class TRecordedSoundSystem : public TSoundSystem {
-public:
-    TSound* GetSound(const char* name, int32_t voices) override {
-        loads[name].push_back(voices);
-        auto& sound = sounds[name];
-        if (sound == nullptr) {
-            sound = std::make_unique<TRecordedSound>(name, played);
-        }
-        return sound.get();
-    }
-    void SetSoundVolume(float) override {}
-    float GetSoundVolume() override { return 1.0f; }
-    TMusic* GetMusic(const char*) override { return nullptr; }
-    void SetMusicVolume(float) override {}
-    float GetMusicVolume() override { return 1.0f; }
-
-    std::map<std::string, std::vector<int32_t>> loads;
-    std::map<std::string, std::unique_ptr<TRecordedSound>> sounds;
+std::vector<TPlayed> Played(const TSoundLog& sounds) {
     std::vector<TPlayed> played;
-};
+    for (const std::string& entry : sounds.played) {
+        const size_t at = entry.rfind('@');
+        played.push_back({entry.substr(0, at), std::stof(entry.substr(at + 1))});
+    }
+    return played;
+}
 
 // A creature that flying things may hit, recording what is done to it.
 class TTarget : public TCreature {
@@ -77,7 +50,19 @@ public:
     std::vector<TVec2> impulses;
 };
 
-class ProjectilesTest : public ::testing::Test, public WorldFixture, public TProjectileHost {
+// The world's hero, held still where it was made, recording what is done to it.
+class TStillHero : public TPlayer {
+public:
+    TStillHero(TWorld& world, const TVec2& pos) : TPlayer(world, pos, false) { physics = 0; }
+    bool Update(float /*dt*/) override { return true; }
+    void Hurt(int32_t damage, int32_t /*how*/) override { hurts.push_back(damage); }
+    void ApplyImpulse(const TVec2& j) override { impulses.push_back(j); }
+
+    std::vector<int32_t> hurts;
+    std::vector<TVec2> impulses;
+};
+
+class ProjectilesTest : public ::testing::Test, public WorldFixture {
 protected:
     ProjectilesTest() {
         dir.Write("Graficos/Piedra.tga", TgaPicture(10, 10));
@@ -86,29 +71,22 @@ protected:
                       "Animaciones {\n  Gira Loop { (\"Graficos\\Piedra.tga\", 0.1) "
                       "(\"Graficos\\Piedra.tga\", 0.1) }\n}\n");
         }
-        animations = std::make_unique<TAnimationManager>(display->getResourceManager(), files);
+        WriteHeroAnimations();
         level->floor.AddPoint(-5000, static_cast<int32_t>(FLOOR_Y));
         level->floor.AddPoint(5000, static_cast<int32_t>(FLOOR_Y));
     }
-    ~ProjectilesTest() override {
-        level.reset();
-        TStone::ReleaseSharedSounds();
-        TBoomerang::ReleaseSharedSounds();
-    }
-
-    void AddShotFired() override { ++shotsFired; }
-    void AddShotHit() override { ++shotsHit; }
-    TEntity* GetPlayer() override { return host.player; }
-    TLevel* GetLevel() override { return level.get(); }
-    TSoundSystem* GetSoundSystem() override { return &sound; }
-    TAnimationManager& GetAnimations() override { return *animations; }
 
     template <class T>
     T* Throw(int32_t weapon, const TVec2& pos, const TVec2& vel) {
-        auto* projectile = dynamic_cast<T*>(MakeProjectile(*this, weapon, pos, vel, false));
+        auto* projectile = dynamic_cast<T*>(MakeProjectile(world, weapon, pos, vel, false));
         EXPECT_NE(projectile, nullptr);
         level->AddToLayer(projectile, 5);
         return projectile;
+    }
+    TStillHero* AddHero(const TVec2& pos) {
+        auto* hero = new TStillHero(world, pos);
+        level->AddToLayer(hero, 5);
+        return hero;
     }
     TTarget* AddTarget(const TVec2& pos, int32_t kind = 30, int32_t physics = PHYS_TARGET) {
         auto* target = new TTarget(pos, kind, physics);
@@ -137,16 +115,18 @@ protected:
         }
     }
 
-    std::unique_ptr<TAnimationManager> animations;
-    TRecordedSoundSystem sound;
-    int32_t shotsFired = 0;
-    int32_t shotsHit = 0;
+    // How many times the sound of that name was asked for, and with how many voices.
+    std::pair<int32_t, int32_t> Loads(const std::string& name) {
+        return {static_cast<int32_t>(
+                    std::count(fake.sounds.asked.begin(), fake.sounds.asked.end(), name)),
+                fake.sounds.voices[name]};
+    }
 };
 
 TEST_F(ProjectilesTest, StoneArcsBouncesWithRestitutionAndFadesThreeSecondsLater) {
     auto* stone = Throw<TStone>(1, {0.0f, 300.0f}, {900.0f, -200.0f});
-    EXPECT_EQ(shotsFired, 1);
-    EXPECT_EQ(sound.loads["Sonidos\\Choca.wav"], std::vector<int32_t>{2});
+    EXPECT_EQ(fake.shotsFired, 1);
+    EXPECT_EQ(Loads("Sonidos\\Choca.wav"), std::make_pair(1, 2));
 
     // Under gravity 1400 it rises 200 / 1400 s, then falls 100 + 14.3 pixels to the floor.
     float before = 0.0f;
@@ -167,7 +147,7 @@ TEST_F(ProjectilesTest, StoneArcsBouncesWithRestitutionAndFadesThreeSecondsLater
     EXPECT_LE(stone->pos.y, FLOOR_Y);
     EXPECT_EQ(stone->phase, TStone::SPENT);
     EXPECT_NEAR(stone->fade, 3.0f, 0.011f);
-    EXPECT_FALSE(sound.played.empty());
+    EXPECT_FALSE(fake.sounds.played.empty());
 
     Steps(290);
     ASSERT_TRUE(Alive(stone)) << "still there after 2.9 s";
@@ -181,7 +161,7 @@ TEST_F(ProjectilesTest, StoneHitCountsOneShotAndSpentStonePassesThrough) {
     auto* stone = Throw<TStone>(1, {40.0f, 200.0f}, {900.0f, 0.0f});
     Steps(10);
     ASSERT_EQ(target->hurts, std::vector<int32_t>{1});
-    EXPECT_EQ(shotsHit, 1);
+    EXPECT_EQ(fake.shotsHit, 1);
     ASSERT_EQ(target->impulses.size(), 1u);
     EXPECT_NEAR(target->impulses[0].x, 20.0f * 900.0f, 20.0f * 40.0f);
     EXPECT_EQ(stone->phase, TStone::SPENT);
@@ -192,8 +172,8 @@ TEST_F(ProjectilesTest, StoneHitCountsOneShotAndSpentStonePassesThrough) {
     spent->fade = 3.0f;
     Steps(10);
     EXPECT_EQ(target->hurts.size(), 1u);
-    EXPECT_EQ(shotsHit, 1);
-    EXPECT_EQ(shotsFired, 2);
+    EXPECT_EQ(fake.shotsHit, 1);
+    EXPECT_EQ(fake.shotsFired, 2);
     EXPECT_GT(spent->pos.x, 120.0f) << "past the target's far side";
 
     // Something that is not a target is never hit, even by a flying stone.
@@ -201,7 +181,7 @@ TEST_F(ProjectilesTest, StoneHitCountsOneShotAndSpentStonePassesThrough) {
     Throw<TStone>(1, {340.0f, 100.0f}, {900.0f, 0.0f});
     Steps(10);
     EXPECT_TRUE(bystander->hurts.empty());
-    EXPECT_EQ(shotsHit, 1);
+    EXPECT_EQ(fake.shotsHit, 1);
 }
 
 TEST_F(ProjectilesTest, DrownedStoneVanishesInItsNextUpdate) {
@@ -212,12 +192,11 @@ TEST_F(ProjectilesTest, DrownedStoneVanishesInItsNextUpdate) {
 }
 
 TEST_F(ProjectilesTest, BoomerangKeepsItsSpeedAndIsCaughtOnlyOnTheWayBack) {
-    auto* hero = AddTarget({0.0f, 200.0f}, 4, 0);
-    host.player = hero;
+    auto* hero = AddHero({0.0f, 200.0f});
     // Thrown from inside the hero: outbound it passes without being caught.
     auto* boomerang = Throw<TBoomerang>(2, {0.0f, 200.0f}, {900.0f, 100.0f});
     EXPECT_TRUE(boomerang->physics & PHYS_ALL_ENTITIES);
-    EXPECT_EQ(sound.loads["Sonidos\\ChocaMetal.wav"], std::vector<int32_t>{4});
+    EXPECT_EQ(Loads("Sonidos\\ChocaMetal.wav"), std::make_pair(1, 4));
     bool returned = false;
     float farthest = 0.0f;
     int steps = 0;
@@ -236,17 +215,15 @@ TEST_F(ProjectilesTest, BoomerangKeepsItsSpeedAndIsCaughtOnlyOnTheWayBack) {
     EXPECT_GT(farthest, 300.0f);
     EXPECT_TRUE(hero->hurts.empty());
     EXPECT_TRUE(hero->impulses.empty());
-    host.player = nullptr;
 }
 
 TEST_F(ProjectilesTest, BoomerangHurtsTargetByTwoAndDropsForGood) {
-    auto* hero = AddTarget({-200.0f, 200.0f}, 4, 0);
-    host.player = hero;
+    auto* hero = AddHero({-200.0f, 200.0f});
     auto* target = AddTarget({100.0f, 200.0f});
     auto* boomerang = Throw<TBoomerang>(2, {40.0f, 200.0f}, {900.0f, 0.0f});
     Steps(10);
     ASSERT_EQ(target->hurts, std::vector<int32_t>{2});
-    EXPECT_EQ(shotsHit, 0);
+    EXPECT_EQ(fake.shotsHit, 0);
     EXPECT_EQ(boomerang->phase, TBoomerang::DROPPING);
     EXPECT_EQ(boomerang->physics, PHYS_GRAVITY);
     EXPECT_TRUE(InLayer(boomerang, 14));
@@ -257,11 +234,10 @@ TEST_F(ProjectilesTest, BoomerangHurtsTargetByTwoAndDropsForGood) {
     Steps(30);
     EXPECT_FALSE(Alive(boomerang));
     EXPECT_TRUE(hero->hurts.empty());
-    host.player = nullptr;
 }
 
 TEST_F(ProjectilesTest, ReturningBoomerangWithoutHeroDropsAtOnce) {
-    host.player = nullptr;
+    ASSERT_EQ(fake.player, nullptr);
     auto* boomerang = Throw<TBoomerang>(2, {0.0f, 200.0f}, {900.0f, 100.0f});
     Steps(40);
     EXPECT_EQ(boomerang->phase, TBoomerang::OUTBOUND);
@@ -297,8 +273,8 @@ TEST_F(ProjectilesTest, ImpactSoundsFollowTheSpeedAlongTheNormal) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.weapon) + " at " + std::to_string(c.speed) + " tag " +
                      std::to_string(c.tag));
-        sound.played.clear();
-        TEntity* p = MakeProjectile(*this, c.weapon, {0.0f, 100.0f}, {0.0f, c.speed}, false);
+        fake.sounds.played.clear();
+        TEntity* p = MakeProjectile(world, c.weapon, {0.0f, 100.0f}, {0.0f, c.speed}, false);
         level->AddToLayer(p, 5);
         TCollisionInfo info(0.01f);
         info.hit = true;
@@ -306,12 +282,13 @@ TEST_F(ProjectilesTest, ImpactSoundsFollowTheSpeedAlongTheNormal) {
         info.contact = {0.0f, 100.0f};
         info.otherTag = c.tag;
         p->OnCollision(info);
+        const std::vector<TPlayed> played = Played(fake.sounds);
         if (c.sound == nullptr) {
-            EXPECT_TRUE(sound.played.empty());
+            EXPECT_TRUE(played.empty());
         } else {
-            ASSERT_EQ(sound.played.size(), 1u);
-            EXPECT_EQ(sound.played[0].name, c.sound);
-            EXPECT_NEAR(sound.played[0].volume, c.volume, 1e-4f);
+            ASSERT_EQ(played.size(), 1u);
+            EXPECT_EQ(played[0].name, c.sound);
+            EXPECT_NEAR(played[0].volume, c.volume, 1e-4f);
         }
         level->RemoveFromLayers(p);
         delete p;
@@ -320,9 +297,9 @@ TEST_F(ProjectilesTest, ImpactSoundsFollowTheSpeedAlongTheNormal) {
 
 TEST_F(ProjectilesTest, FactoryMakesNothingForOtherWeapons) {
     for (int32_t weapon : {0, 3, -1}) {
-        EXPECT_EQ(MakeProjectile(*this, weapon, {}, {900.0f, 0.0f}, true), nullptr);
+        EXPECT_EQ(MakeProjectile(world, weapon, {}, {900.0f, 0.0f}, true), nullptr);
     }
-    EXPECT_EQ(shotsFired, 0);
+    EXPECT_EQ(fake.shotsFired, 0);
 }
 
 } // namespace

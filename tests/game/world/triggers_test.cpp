@@ -1,4 +1,4 @@
-// The end-of-level triggers and the deadly water against a scripted game and a real hero.
+// The end-of-level triggers and the deadly water against the fake world and a real hero.
 #include "world_fixture.h"
 
 #include "engine/res/animation.h"
@@ -14,54 +14,17 @@
 
 namespace {
 
-class TriggersTest : public ::testing::Test,
-                     public WorldFixture,
-                     public TPlayerHost,
-                     public TTriggerHost {
+class TriggersTest : public ::testing::Test, public WorldFixture {
 protected:
     TriggersTest() {
-        dir.Write("Graficos/Dino.tga", TgaPicture(20, 40));
-        dir.Write("Graficos/Dino.ani",
-                  "Animaciones {\n  Festeja { (\"Graficos\\Dino.tga\", 0.1) }\n}\n");
-        animations = std::make_unique<TAnimationManager>(display->getResourceManager(), files);
-        RegisterTriggers(keywords, *this);
-        RegisterWater(keywords, *this);
+        WriteHeroAnimations();
+        RegisterTriggers(keywords, world);
+        RegisterWater(keywords, world);
     }
-    ~TriggersTest() override {
-        hero.reset();
-        TPlayer::ReleaseSharedSounds();
-    }
-
-    // TPlayerHost
-    const TControls& GetControls() override { return *controls; }
-    int32_t GetLevelState() override { return levelState; }
-    bool IsGodMode() override { return godMode; }
-    bool AddLife() override { return false; }
-    bool AddScore(int32_t /*points*/) override { return false; }
-    void SetItemTaken(int32_t /*index*/) override {}
-    TSoundSystem* GetSoundSystem() override { return nullptr; }
-    TAnimationManager& GetAnimations() override { return *animations; }
-    TLevel* GetLevel() override { return nullptr; }
-    void SetPlayer(TPlayer* /*hero*/) override {}
-    void ClearPlayer(TPlayer& /*hero*/) override {}
-    TEntity* SpawnProjectile(int32_t, const TVec2&, const TVec2&, bool) override { return nullptr; }
-    TLayerObject* SpawnTear(const TVec2&, const TVec2&) override { return nullptr; }
-    TLayerObject* SpawnTextPopup(const char*, int32_t, int32_t) override { return nullptr; }
-    TLayerObject* SpawnScorePopup(int32_t, int32_t, int32_t) override { return nullptr; }
-
-    // TTriggerHost
-    TPlayer* GetHero() override { return hero.get(); }
-    int32_t GetAliensAlive() override { return aliensAlive; }
-    float GetLevelTime() override { return levelTime; }
-    void SetLevelTime(float seconds) override { levelTime = seconds; }
-    void LevelCompleted(const char* d) override { exits.push_back(std::string("done ") + d); }
-    void LevelExitBonus(const char* d) override { exits.push_back(std::string("bonus ") + d); }
-    void LevelExitFall(const char* d) override { exits.push_back(std::string("fall ") + d); }
-    void LevelExitTimeUp(const char* d) override { exits.push_back(std::string("time ") + d); }
-    TDisplay& GetDisplay() override { return *display; }
+    ~TriggersTest() override { hero.reset(); }
 
     TPlayer& MakeHero(const TVec2& pos) {
-        hero = std::make_unique<TPlayer>(*this, pos, false);
+        hero = std::make_unique<TPlayer>(world, pos, false);
         hero->airborne = false;
         hero->UpdateBounds(0.0f);
         return *hero;
@@ -90,14 +53,7 @@ protected:
 
     // The fixture's own table holds test keywords of the same names.
     TEntityTable keywords;
-    const TControls* controls = nullptr;
-    std::unique_ptr<TAnimationManager> animations;
     std::unique_ptr<TPlayer> hero;
-    int32_t levelState = 1;
-    bool godMode = false;
-    int32_t aliensAlive = 0;
-    float levelTime = 100.0f;
-    std::vector<std::string> exits;
 };
 
 // A stone-like body that records being drowned.
@@ -115,78 +71,78 @@ TEST_F(TriggersTest, ExitKindsCallTheirExitWhenTheHeroCelebrates) {
         const char* expected;
     };
     const Case cases[] = {
-        {"0 dos.map", "done dos.map"},
+        {"0 dos.map", "completed dos.map"},
         {"2 bonus.map", "bonus bonus.map"},
         {"3 abajo.map", "fall abajo.map"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        exits.clear();
+        fake.exits.clear();
         TPlayer& h = MakeHero({100, 100});
         auto trigger = Make("FinDeNivel", c.arguments, {100, 100});
         ASSERT_TRUE(Touch(static_cast<TEntity&>(*trigger), h));
         EXPECT_EQ(h.state, TPlayer::CELEBRATING);
-        EXPECT_EQ(exits, std::vector<std::string>{c.expected});
+        EXPECT_EQ(fake.exits, std::vector<std::string>{c.expected});
     }
 }
 
 TEST_F(TriggersTest, ExitIgnoresOthersOutsidePlayAndAFastOrAirborneHero) {
     TPlayer& h = MakeHero({100, 100});
-    TFinDeNivel exit(*this, {100, 100}, 0, "dos.map");
+    TFinDeNivel exit(world, {100, 100}, 0, "dos.map");
     TSinker stone({100, 100}, PHYS_GRAVITY | PHYS_DROWNS);
     EXPECT_FALSE(Touch(exit, stone));
-    levelState = 0;
+    fake.levelState = LEVEL_READY;
     EXPECT_FALSE(Touch(exit, h));
-    levelState = 1;
+    fake.levelState = LEVEL_PLAY;
     h.vel.y = 31.0f; // still bouncing: no celebration, so no end yet
     EXPECT_TRUE(Touch(exit, h));
-    EXPECT_TRUE(exits.empty());
+    EXPECT_TRUE(fake.exits.empty());
     h.state = TPlayer::FALLING;
     h.vel.y = 0.0f;
     EXPECT_TRUE(Touch(exit, h));
-    EXPECT_TRUE(exits.empty());
+    EXPECT_TRUE(fake.exits.empty());
     h.state = TPlayer::STANDING;
     h.pos.x = 300.0f; // beyond the half-width of 64
     EXPECT_FALSE(Touch(exit, h));
-    EXPECT_TRUE(exits.empty());
+    EXPECT_TRUE(fake.exits.empty());
 }
 
 TEST_F(TriggersTest, KindOneExitStaysShutWhileAliensAreAlive) {
     TPlayer& h = MakeHero({5000, 100});
-    TFinDeNivel exit(*this, {100, 100}, 1, "fin");
+    TFinDeNivel exit(world, {100, 100}, 1, "fin");
     h.pos = {100, 100};
     EXPECT_FALSE(Touch(exit, h)); // the hero's touch does nothing for this kind
-    aliensAlive = 1;
+    fake.aliensAlive = 1;
     exit.Update(0.01f);
-    EXPECT_TRUE(exits.empty());
-    aliensAlive = 0;
+    EXPECT_TRUE(fake.exits.empty());
+    fake.aliensAlive = 0;
     h.vel.y = -200.0f; // in the middle of a jump: retried at the next step
     exit.Update(0.01f);
-    EXPECT_TRUE(exits.empty());
+    EXPECT_TRUE(fake.exits.empty());
     h.vel.y = 0.0f;
     exit.Update(0.01f);
-    EXPECT_EQ(exits, std::vector<std::string>{"done fin"});
+    EXPECT_EQ(fake.exits, std::vector<std::string>{"completed fin"});
 }
 
 TEST_F(TriggersTest, KindOneExitWithoutAHeroDoesNothing) {
-    TFinDeNivel exit(*this, {100, 100}, 1, "fin");
+    TFinDeNivel exit(world, {100, 100}, 1, "fin");
     exit.Update(0.01f);
-    EXPECT_TRUE(exits.empty());
+    EXPECT_TRUE(fake.exits.empty());
 }
 
 TEST_F(TriggersTest, FallExitSpansTheLevelAndTakesOverWhenTimeIsUp) {
-    TFinDeNivel exit(*this, {0, 100}, 3, "abajo");
+    TFinDeNivel exit(world, {0, 100}, 3, "abajo");
     EXPECT_EQ(exit.width, 20000.0f);
-    levelState = 0;
-    levelTime = 0.0f;
+    fake.levelState = LEVEL_READY;
+    fake.levelTime = 0.0f;
     exit.Update(0.01f);
-    EXPECT_TRUE(exits.empty());
-    levelState = 1;
+    EXPECT_TRUE(fake.exits.empty());
+    fake.levelState = LEVEL_PLAY;
     exit.Update(0.01f);
-    EXPECT_EQ(exits, std::vector<std::string>{"time abajo"});
-    EXPECT_FLOAT_EQ(levelTime, 0.01f);
+    EXPECT_EQ(fake.exits, std::vector<std::string>{"time up abajo"});
+    EXPECT_FLOAT_EQ(fake.levelTime, 0.01f);
     exit.Update(0.01f); // not taken twice
-    EXPECT_EQ(exits.size(), 1u);
+    EXPECT_EQ(fake.exits.size(), 1u);
 }
 
 TEST_F(TriggersTest, DeadlyWaterDrownsWhatDrownsAndGodModeBouncesTheHero) {
@@ -199,7 +155,7 @@ TEST_F(TriggersTest, DeadlyWaterDrownsWhatDrownsAndGodModeBouncesTheHero) {
     EXPECT_FALSE(Touch(area, floater));
     EXPECT_EQ(floater.drowned, 0);
 
-    godMode = true;
+    fake.godMode = true;
     TSinker stone({100, 100}, PHYS_GRAVITY | PHYS_DROWNS);
     EXPECT_TRUE(Touch(area, stone));
     EXPECT_EQ(stone.drowned, 1);
@@ -213,7 +169,7 @@ TEST_F(TriggersTest, DeadlyWaterDrownsWhatDrownsAndGodModeBouncesTheHero) {
     EXPECT_TRUE(Touch(area, h));
     EXPECT_FLOAT_EQ(h.vel.y, -50.0f);
 
-    godMode = false;
+    fake.godMode = false;
     EXPECT_TRUE(Touch(area, h));
     EXPECT_EQ(h.state, TPlayer::DROWNING);
 }
