@@ -201,6 +201,45 @@ const std::vector<ManifestEntry>& Manifest() {
         {"Graficos\\Dino\\Arroja3.png", IMAGE},
         {"Graficos\\Dino\\Agacha3.png", IMAGE},
         {"Graficos\\Dino\\Pierde1.png", IMAGE},
+        // The bosses: their pictures, animations and sounds, and the arena theme.
+        {"Graficos\\Bosses\\Serpiente\\Cabeza.png", IMAGE},
+        {"Graficos\\Bosses\\Serpiente\\Cuerpo.png", IMAGE},
+        {"Graficos\\Bosses\\NavePlatillo\\NavePlatillo.png", IMAGE},
+        {"Graficos\\Bosses\\NaveSierra\\Cabeza.png", IMAGE},
+        {"Graficos\\Bosses\\NaveSierra\\Cola.png", IMAGE},
+        {"Graficos\\Bosses\\AlienGlobo\\Cabeza.png", IMAGE},
+        {"Graficos\\Bosses\\AlienGlobo\\Cabeza_Enojado.png", IMAGE},
+        {"Graficos\\Bosses\\AlienGlobo\\Cabeza_Herido.png", IMAGE},
+        {"Graficos\\Bosses\\AlienGlobo\\Antena.png", IMAGE},
+        {"Graficos\\Bosses\\AlienGlobo\\Mano.png", IMAGE},
+        {"Graficos\\Bosses\\AlienGlobo\\Pie.png", IMAGE},
+        {"Graficos\\Bosses\\AlienGlobo\\Bola.png", IMAGE},
+        {"Graficos\\Bosses\\Zonda\\Zonda.png", IMAGE},
+        {"Graficos\\Bosses\\NaveLanzaMeteoros\\NaveMeteoro.png", IMAGE},
+        {"Graficos\\Bosses\\NaveLanzaMeteoros\\Meteoro\\Meteoro.png", IMAGE},
+        {"Graficos\\Bosses\\NaveLanzaMeteoros\\Meteoro\\1.png", IMAGE},
+        {"Graficos\\Bosses\\NaveLanzaMeteoros\\Meteoro\\2.png", IMAGE},
+        {"Graficos\\Bosses\\NaveLanzaMeteoros\\Meteoro\\3.png", IMAGE},
+        {"Graficos\\Bosses\\NaveLanzaMeteoros\\Meteoro\\4.png", IMAGE},
+        {"Graficos\\Bosses\\NaveLanzaRayos\\NaveLanzaRayos.png", IMAGE},
+        {"Graficos\\Bosses\\NaveLanzaRayos\\Puno.png", IMAGE},
+        {"Graficos\\Bosses\\NaveAntena\\NaveAntena.png", IMAGE},
+        {"Graficos\\Bosses\\NaveSierra\\Sierra.ani", ANIMATION},
+        {"Graficos\\Bosses\\NaveLanzaMeteoros\\Cabina.ani", ANIMATION},
+        {"Graficos\\Bosses\\NaveLanzaRayos\\Cabina.ani", ANIMATION},
+        {"Graficos\\Bosses\\NaveAntena\\Cabina.ani", ANIMATION},
+        {"Graficos\\Bosses\\NaveAntena\\OndaDeChoque.ani", ANIMATION},
+        {"Sonidos\\BHerir.wav", SOUND},
+        {"Sonidos\\DHerir.wav", SOUND},
+        {"Sonidos\\Sierra.wav", SOUND},
+        {"Sonidos\\HerirAlienGlobo.wav", SOUND},
+        {"Sonidos\\MuereAlienGlobo.wav", SOUND},
+        {"Sonidos\\MeteoroCae.wav", SOUND},
+        {"Sonidos\\MeteoroChoca.wav", SOUND},
+        {"Sonidos\\PunoAtaca.wav", SOUND},
+        {"Sonidos\\Blup.wav", SOUND},
+        {"Sonidos\\Blip.wav", SOUND},
+        {"Musica\\Boss.mid", MUSIC},
     };
     return manifest;
 }
@@ -413,7 +452,8 @@ TEST_F(PackTest, ObjectAnimationsPlayAsTheirObjectsNeed) {
 // Pictures whose size the maps and the objects' code count on: platforms that the map maker
 // places by their size, the sun's face and eyes that are drawn offset by fixed halves, the
 // water tiles that are laid 128 pixels apart, and the spring, whose pad is drawn where the
-// hero stands (13 pixels below the centre) for a frame of this size.
+// hero stands (13 pixels below the centre) for a frame of this size; the volume slider and a
+// boss's energy bar show cells of 9 by 16 pixels from the left of "Volumen.png".
 TEST_F(PackTest, PicturesHaveTheSizesTheirUsersCountOn) {
     struct Case {
         const char* name;
@@ -434,6 +474,7 @@ TEST_F(PackTest, PicturesHaveTheSizesTheirUsersCountOn) {
         {"Graficos\\Agua\\Agua_128.png", 128, 0},
         {"Graficos\\Agua\\Agua128_Abajo.png", 128, 0},
         {"Graficos\\Resorte\\Idle1.png", 64, 88},
+        {"Graficos\\Guis\\Volumen.png", 144, 16},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -618,6 +659,66 @@ TEST_F(PackTest, TutorialMapLoadsAndPlacesWhatItTeaches) {
     }
     EXPECT_EQ(heroes, 1);
     EXPECT_GE(exits, 1);
+}
+
+// The bosses' animations: the cockpit ships play a random one of the first three of their
+// cockpit's set whenever it ends (so those three must end), and look up "Herido", "Pierde" and
+// "Festeja" by name; the saws spin for good; the shock wave falls with its first animation and
+// is removed when "Explota" ends. Every animation keeps one frame size, and the cockpit fits
+// its ship's round window, which is the same for the three ships.
+TEST_F(PackTest, BossAnimationsPlayAsTheirBossesNeed) {
+    struct Case {
+        std::string file;
+        std::string animation;
+        int32_t index; // where the boss expects it, or -1 when it looks it up by name
+        bool loops;
+    };
+    std::vector<Case> cases = {
+        {"Graficos\\Bosses\\NaveSierra\\Sierra.ani", "Adelante", -1, true},
+        {"Graficos\\Bosses\\NaveSierra\\Sierra.ani", "Atras", -1, true},
+        {"Graficos\\Bosses\\NaveAntena\\OndaDeChoque.ani", "Cae", 0, true},
+        {"Graficos\\Bosses\\NaveAntena\\OndaDeChoque.ani", "Explota", -1, false},
+    };
+    for (const char* ship : {"NaveLanzaMeteoros", "NaveLanzaRayos", "NaveAntena"}) {
+        const std::string file = std::string("Graficos\\Bosses\\") + ship + "\\Cabina.ani";
+        cases.push_back({file, "Quieto", 0, false});
+        cases.push_back({file, "Mira", 1, false});
+        cases.push_back({file, "Teclea", 2, false});
+        cases.push_back({file, "Herido", -1, false});
+        cases.push_back({file, "Pierde", -1, false});
+        cases.push_back({file, "Festeja", -1, true});
+    }
+    TAnimationManager animations(display->getResourceManager(), files);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file + " " + c.animation);
+        TAnimation* set = nullptr;
+        try {
+            set = animations.Get(c.file.c_str());
+        } catch (const TError& error) {
+            FAIL() << "error " << error.GetCode() << " " << error.GetText();
+        }
+        const int32_t index = set->Find(c.animation.c_str());
+        ASSERT_GE(index, 0) << "no such animation";
+        if (c.index >= 0) {
+            EXPECT_EQ(index, c.index);
+        }
+        const TAnimation::TEntry& entry = set->GetEntry(index);
+        EXPECT_EQ(entry.loop != 0, c.loops);
+        ASSERT_FALSE(entry.frames.empty());
+        const TSurface* first = entry.frames.front().image;
+        ASSERT_NE(first, nullptr);
+        if (c.file.find("Cabina") != std::string::npos) {
+            EXPECT_EQ(first->getWidth(), 76);
+            EXPECT_EQ(first->getHeight(), 76);
+        }
+        for (size_t i = 0; i < entry.frames.size(); ++i) {
+            const TAnimation::TFrame& frame = entry.frames[i];
+            ASSERT_NE(frame.image, nullptr) << "frame " << i;
+            EXPECT_GT(frame.duration, 0.0f) << "frame " << i;
+            EXPECT_EQ(frame.image->getWidth(), first->getWidth()) << "frame " << i;
+            EXPECT_EQ(frame.image->getHeight(), first->getHeight()) << "frame " << i;
+        }
+    }
 }
 
 std::string FileBytes(const std::string& path) {
