@@ -15,8 +15,8 @@ import math
 import os
 import sys
 
-from rig import OUTLINE, PALETTE as P, circle, fmt, path, svg
-from rig_martians import (CREAM, DARK_STEEL, GLASS, GOLD, LENS, MARTIAN, PUPIL, STEEL, Doc,
+from rig import PALETTE as P, circle, fmt, path, svg
+from rig_martians import (CREAM, DARK_STEEL, GOLD, LENS, MARTIAN, PUPIL, STEEL, Doc,
                           bulb, dome, ellipse_d, line, noodle, pilot, rotate, saw_blade,
                           smooth, teeth, toon)
 
@@ -186,7 +186,6 @@ def martian(p):
         noodle(doc, [sh, elbow, hand], 4, colours)
         return hand
 
-    body_parts = []
     doc.add('<g transform="translate(4 %d) rotate(%s 36 38)">' % (DROP, fmt(p["spin"])))
     extras = p["extras"]
     # Far side first: leg, arm; then the body, the near leg, the head and the near arm.
@@ -227,8 +226,9 @@ def martian(p):
         *base, base[0] + 1 + p["antenna"] * 0.2, base[1] - 6, *tip)), o, 2.2)
     toon(doc, ellipse_d(tip[0], tip[1], 3.2, 3.2), GOLD, shade=1, light=0.8, light_width=1,
          outline=2)
-    head_d = smooth([(hx - 16, hy - 1), (hx - 12, hy - 10), (hx, hy - 13.5), (hx + 12, hy - 10.5),
-                     (hx + 16, hy - 1), (hx + 11, hy + 9), (hx - 1, hy + 12.5), (hx - 12, hy + 8.5)])
+    head_d = smooth([(hx - 16, hy - 1), (hx - 12, hy - 10), (hx, hy - 13.5),
+                     (hx + 12, hy - 10.5), (hx + 16, hy - 1), (hx + 11, hy + 9),
+                     (hx - 1, hy + 12.5), (hx - 12, hy + 8.5)])
     toon(doc, head_d, MARTIAN, shade=2.6, light=2, light_width=1.6)
     # Cheeks and the big eyes, set toward the side he faces.
     if p["eyes"] in ("squeeze", "x") or p["mouth"] == "strain":
@@ -531,7 +531,7 @@ def robot_pie(p):
     doc.add("</g>")
     if p["bomb"]:
         # The bomb just leaving the lid (the game then throws its own).
-        toon(doc, ellipse_d(cx - 2, head_y - r - 6 - p["bomb"], 5.5, 5.5), DARK_STEEL,
+        toon(doc, ellipse_d(cx - 2, head_y - r - 1 - p["bomb"], 5.5, 5.5), DARK_STEEL,
              shade=1.4, light=1.2, light_width=1.2, outline=2.2)
     doc.add("</g>")
     for sx, sy in p["sparks"]:
@@ -555,13 +555,13 @@ def robot_pie_frames():
         f["Idle%d" % (k + 1)] = robot_pie_pose(head_y=30 + 1.5 * b, light=k % 2 == 0)
     f["Saltar1"] = robot_pie_pose(head_y=36, eye="angry", light=True)
     f["Saltar2"] = robot_pie_pose(head_y=41, eye="angry", light=True)
-    f["Saltar3"] = robot_pie_pose(head_y=24, pad_y=74, eye="angry", light=True)
-    f["Caer1"] = robot_pie_pose(head_y=24, pad_y=76, jaw=-4, eye="wide", light=True, tilt=-4)
-    f["Caer2"] = robot_pie_pose(head_y=24, pad_y=75, jaw=-4, eye="wide", light=False, tilt=-2)
+    f["Saltar3"] = robot_pie_pose(head_y=27, pad_y=74, eye="angry", light=True)
+    f["Caer1"] = robot_pie_pose(head_y=27, pad_y=78, jaw=-4, eye="wide", light=True, tilt=-4)
+    f["Caer2"] = robot_pie_pose(head_y=27, pad_y=77, jaw=-4, eye="wide", light=False, tilt=-2)
     for k, j in enumerate([22, 34, 4, 30, 0]):
         f["Muerde%d" % (k + 1)] = robot_pie_pose(head_y=31 - j * 0.08, jaw=-j, eye="angry",
                                                  light=k % 2 == 0, tilt=-3 if j > 20 else 0)
-    for k, (lid, bomb) in enumerate([(-40, 0), (-80, 2), (-100, 5), (-50, 0)]):
+    for k, (lid, bomb) in enumerate([(-40, 0), (-80, 1), (-100, 4), (-50, 0)]):
         f["LanzaBomba%d" % (k + 1)] = robot_pie_pose(head_y=31 + (1.5 if k == 2 else 0),
                                                      lid=lid, bomb=bomb, light=True)
     f["Pierde1"] = robot_pie_pose(head_y=30, jaw=-20, tilt=-10, eye="wide", light=True,
@@ -708,7 +708,8 @@ def frames():
 def ani_text(name):
     folder, _, _, anims, about = SETS[name]
     game_folder = folder.replace("/", "\\")
-    out = ["# %s" % about, "# Drawn by scripts/gen_martians.py (its --ani %s prints this file)." % name,
+    out = ["# %s" % about,
+           "# Drawn by scripts/gen_martians.py (its --ani %s prints this file)." % name,
            "Animaciones {"]
     for anim, loop, steps in anims:
         out.append("    %s%s {" % (anim, " Loop" if loop else ""))

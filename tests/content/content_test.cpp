@@ -203,6 +203,7 @@ const std::vector<ManifestEntry>& Manifest() {
         // The martians and their machines: the martian, the ships, the robots and the probe,
         // and their sounds.
         {"Graficos\\Enemigos\\Marciano.ani", ANIMATION},
+        {"Graficos\\Objetos\\Pelela.png", IMAGE},
         {"Graficos\\Enemigos\\NaveLanzaBombas.ani", ANIMATION},
         {"Graficos\\Enemigos\\NavePajaro\\Nave_Pajaro.png", IMAGE},
         {"Graficos\\Enemigos\\NavePie\\NavePie.png", IMAGE},
