@@ -240,6 +240,28 @@ const std::vector<ManifestEntry>& Manifest() {
         {"Sonidos\\Blup.wav", SOUND},
         {"Sonidos\\Blip.wav", SOUND},
         {"Musica\\Boss.mid", MUSIC},
+        // The martians and their machines: the martian, the ships, the robots and the probe,
+        // and their sounds.
+        {"Graficos\\Enemigos\\Marciano.ani", ANIMATION},
+        {"Graficos\\Objetos\\Pelela.png", IMAGE},
+        {"Graficos\\Enemigos\\NaveLanzaBombas.ani", ANIMATION},
+        {"Graficos\\Enemigos\\NavePajaro\\Nave_Pajaro.png", IMAGE},
+        {"Graficos\\Enemigos\\NavePie\\NavePie.png", IMAGE},
+        {"Graficos\\Enemigos\\NavePie\\NavePie_Pie.png", IMAGE},
+        {"Graficos\\Enemigos\\NavePinches\\NavePinches.png", IMAGE},
+        {"Graficos\\Enemigos\\NaveVigia\\Nave_Vigia.png", IMAGE},
+        {"Graficos\\Enemigos\\RobotPie.ani", ANIMATION},
+        {"Graficos\\Enemigos\\RobotSierra.ani", ANIMATION},
+        {"Graficos\\Enemigos\\RobotVigia\\Robot_Vigia_Cabeza.png", IMAGE},
+        {"Graficos\\Enemigos\\RobotVigia\\Robot_Vigia_Cuerpo.png", IMAGE},
+        {"Graficos\\Enemigos\\ZondaMarciana\\ZondaMarciana.png", IMAGE},
+        {"Sonidos\\MHerir.wav", SOUND},
+        {"Sonidos\\MMuere.wav", SOUND},
+        {"Sonidos\\MAparecer.wav", SOUND},
+        {"Sonidos\\Alerta.wav", SOUND},
+        {"Sonidos\\Picada.wav", SOUND},
+        {"Sonidos\\ResorteGrande.wav", SOUND},
+        {"Sonidos\\Tijera.wav", SOUND},
     };
     return manifest;
 }
@@ -415,6 +437,27 @@ TEST_F(PackTest, ObjectAnimationsPlayAsTheirObjectsNeed) {
         {"Graficos\\Resorte.ani", "Idle", -1, true},
         {"Graficos\\Resorte.ani", "Resorteando", -1, false},
         {"Graficos\\ArenaMovediza.ani", "Idle", -1, true},
+        // The martians and their machines. The martian picks his next action when one ends, so
+        // only sleeping and the potty loop.
+        {"Graficos\\Enemigos\\Marciano.ani", "Quieto", -1, false},
+        {"Graficos\\Enemigos\\Marciano.ani", "Duerme", -1, true},
+        {"Graficos\\Enemigos\\Marciano.ani", "Despierta", -1, false},
+        {"Graficos\\Enemigos\\Marciano.ani", "Asustado", -1, false},
+        {"Graficos\\Enemigos\\Marciano.ani", "Corre", -1, false},
+        {"Graficos\\Enemigos\\Marciano.ani", "Dispara", -1, false},
+        {"Graficos\\Enemigos\\Marciano.ani", "Herido", -1, false},
+        {"Graficos\\Enemigos\\Marciano.ani", "Pierde", -1, false},
+        {"Graficos\\Enemigos\\Marciano.ani", "Festeja", -1, false},
+        {"Graficos\\Enemigos\\Marciano.ani", "Cagando", -1, true},
+        {"Graficos\\Enemigos\\NaveLanzaBombas.ani", "Idle", -1, true},
+        {"Graficos\\Enemigos\\RobotPie.ani", "Idle", -1, true},
+        {"Graficos\\Enemigos\\RobotPie.ani", "Saltar", -1, false},
+        {"Graficos\\Enemigos\\RobotPie.ani", "Caer", -1, true},
+        {"Graficos\\Enemigos\\RobotPie.ani", "Muerde", -1, false},
+        {"Graficos\\Enemigos\\RobotPie.ani", "LanzaBomba", -1, false},
+        {"Graficos\\Enemigos\\RobotPie.ani", "Pierde", -1, false},
+        {"Graficos\\Enemigos\\RobotSierra.ani", "Caminando", -1, true},
+        {"Graficos\\Enemigos\\RobotSierra.ani", "Pierde", -1, false},
     };
     // The HUD clock: animation k for k ninths of the time gone.
     for (int32_t k = 0; k < 10; ++k) {
@@ -475,6 +518,13 @@ TEST_F(PackTest, PicturesHaveTheSizesTheirUsersCountOn) {
         {"Graficos\\Agua\\Agua128_Abajo.png", 128, 0},
         {"Graficos\\Resorte\\Idle1.png", 64, 88},
         {"Graficos\\Guis\\Volumen.png", 144, 16},
+        // The martians' machines: the spring-foot ship's foot is drawn at its body's place,
+        // moved only up and down, so the two pictures share one size; the lookout robot's head
+        // is drawn above its body's collar.
+        {"Graficos\\Enemigos\\NavePie\\NavePie.png", 80, 128},
+        {"Graficos\\Enemigos\\NavePie\\NavePie_Pie.png", 80, 128},
+        {"Graficos\\Enemigos\\RobotVigia\\Robot_Vigia_Cuerpo.png", 56, 96},
+        {"Graficos\\Enemigos\\RobotVigia\\Robot_Vigia_Cabeza.png", 40, 64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
