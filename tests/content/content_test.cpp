@@ -515,6 +515,48 @@ TEST_F(PackTest, PicturesHaveTheSizesTheirUsersCountOn) {
     }
 }
 
+// The animals are drawn centred on their bodies: every frame of every animation is at least as
+// large as the body's ellipse (radii as the creatures give them), so that no part of the body
+// is drawn outside the picture's box and the sprite is never smaller than what it hits with.
+TEST_F(PackTest, CreatureFramesHoldTheirBodies) {
+    struct Case {
+        const char* file;
+        int32_t radiusX;
+        int32_t radiusY;
+    };
+    const Case cases[] = {
+        {"Graficos\\Enemigos\\Caracol.ani", 26, 24},    {"Graficos\\Enemigos\\Abeja.ani", 16, 24},
+        {"Graficos\\Enemigos\\Arana.ani", 18, 18},      {"Graficos\\Enemigos\\Calamar.ani", 20, 30},
+        {"Graficos\\Enemigos\\Escarabajo.ani", 26, 18}, {"Graficos\\Enemigos\\Fogata.ani", 15, 20},
+        {"Graficos\\Enemigos\\Libelula.ani", 25, 16},   {"Graficos\\Enemigos\\Pirana.ani", 26, 18},
+    };
+    TAnimationManager animations(display->getResourceManager(), files);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TAnimation* set = nullptr;
+        try {
+            set = animations.Get(c.file);
+        } catch (const TError& error) {
+            FAIL() << "error " << error.GetCode() << " " << error.GetText();
+        }
+        for (int32_t a = 0; a < set->GetCount(); ++a) {
+            const TAnimation::TEntry& entry = set->GetEntry(a);
+            for (size_t i = 0; i < entry.frames.size(); ++i) {
+                const TSurface* image = entry.frames[i].image;
+                ASSERT_NE(image, nullptr);
+                EXPECT_GE(image->getWidth(), 2 * c.radiusX) << "animation " << a << " frame " << i;
+                EXPECT_GE(image->getHeight(), 2 * c.radiusY) << "animation " << a << " frame " << i;
+            }
+        }
+    }
+    // The spiked ball's picture holds its round body of radius 26.
+    TSurface* ball = display->GetImage("Graficos\\Pinches\\BolaPinches.png");
+    ASSERT_NE(ball, nullptr);
+    EXPECT_GE(ball->getWidth(), 52);
+    EXPECT_GE(ball->getHeight(), 52);
+    display->Release(ball);
+}
+
 // The hero's animations: each is there, loops or ends as the hero's state machine relies on
 // (it waits for the end of most of them: one that looped would hold the hero in that state for
 // good), the first is the standing one a new hero shows, and every frame, drawn as the hero
