@@ -335,7 +335,7 @@ SQUID_ANIMATIONS = [
 # --- The beetle ------------------------------------------------------------------------------
 
 BEETLE = tone("#3f7fd0", "#2a579c", "#9cc4ff")
-BEETLE_HEAD = tone("#4a4560", "#2f2b40", "#8a84a8")
+BEETLE_HEAD = tone("#5d5680", "#3c365a", "#a29cc8")
 
 
 def beetle(step=0.0, turn=0.0, dazed=None, size=(64, 48), kick=0.0, k=0):
@@ -345,13 +345,15 @@ def beetle(step=0.0, turn=0.0, dazed=None, size=(64, 48), kick=0.0, k=0):
     def legs(far):
         out = []
         for i in range(3):
-            hip = (22 + i * 11 + (2 if far else 0), 31)
+            hip = (24 + i * 10 + (3 if far else 0), 31)
             phase = step * 2 * math.pi + i * math.pi + (math.pi if far else 0)
             lift = max(0.0, math.sin(phase)) * 4 + kick * math.sin(phase + i)
-            fx = hip[0] - 5 + 7 * math.cos(phase)
-            knee = (hip[0] + (fx - hip[0]) * 0.5 - 3, hip[1] + 2 - lift * 0.5)
+            # Front legs reach forward, hind legs back; each knee bends up and outward.
+            out_dir = (-1, 0, 1)[i]
+            fx = hip[0] + out_dir * 7 + 5 * math.cos(phase)
+            knee = ((hip[0] + fx) / 2 + out_dir * 3, hip[1] + 3 - lift * 0.6)
             out.append(limb([hip, knee, (fx, floor - lift)],
-                            BEETLE_HEAD["shade"] if far else BEETLE_HEAD["main"], 1.8))
+                            BEETLE_HEAD["shade"] if far else BEETLE_HEAD["main"], 2.0))
         return "".join(out)
     pic.raw(legs(True))
     # Head with a little horn and a big eye, then the domed shell.
@@ -363,10 +365,10 @@ def beetle(step=0.0, turn=0.0, dazed=None, size=(64, 48), kick=0.0, k=0):
                 circle(46, 18, 2.2, BEETLE["light"]) + circle(26, 24, 1.6, BEETLE["light"]))
     pic.raw(legs(False))
     if dazed is None:
-        pic.raw(eye(12, 26, 3.4, 3.8, (-0.8, 0), 0, 1.4, 0.6))
-        pic.raw(brow(7.5, 20.5, 15, 23, 2))
+        pic.raw(eye(12.5, 26, 4, 4.4, (-0.8, 0.1), 0, 1.5, 0.55))
+        pic.raw(brow(7.5, 19.5, 16, 22.5, 2.2))
     else:
-        pic.raw(dizzy(12, 26, 3.2, dazed, 1.2))
+        pic.raw(dizzy(12.5, 26, 3.8, dazed, 1.2))
     return pic.text()
 
 
