@@ -7,8 +7,8 @@ Usage: gen_animals.py OUT_DIR     writes the frames that gen_animals.outputs lis
 The animals are cross, not evil: round cartoon shapes, big eyes, frowning brows when they go
 for the hero. They face left (the game mirrors them). Each frame is centred on the creature's
 position, the picture a little larger than its body's ellipse (radii in brackets):
-  Caracol     68 x 60   the snail (26/24), standing on its ellipse's bottom; its tumble
-                        84 x 84
+  Caracol     68 x 64   the snail (26/24), standing on its ellipse's bottom; its tumble
+                        88 x 88
   Abeja       48 x 56   the bee (16/24)
   Arana       56 x 472  the spider (18/18) hanging on its thread, 236 pixels of thread above it;
                         its fall (Pierde) 56 x 56, the thread snapped
@@ -34,7 +34,7 @@ LID_SNAIL = "#a6c65e"
 # --- The snail -------------------------------------------------------------------------------
 
 def snail(stalks=(-0.25, 0.1), reach=1.0, look=(0.0, 0.0), lid=0.0, cross=False, bob=0.0,
-          stretch=0.0, turn=0.0, dazed=None, mouth="calm", size=(68, 60)):
+          stretch=0.0, turn=0.0, dazed=None, mouth="calm", size=(68, 64)):
     """The snail: stalks are the two eye stalks' lean (radians from upright, negative toward
     its front), reach their length (0 pulled in, 1 out), stretch how far its foot reaches
     forward, turn the whole figure's rotation in degrees (the death tumble), dazed a phase for
@@ -65,7 +65,7 @@ def snail(stalks=(-0.25, 0.1), reach=1.0, look=(0.0, 0.0), lid=0.0, cross=False,
     # Eye stalks from the top of the head; the far one first, a little darker.
     base = (11, 29 + bob * 0.5)
     for k, lean in enumerate(stalks):
-        length = 6 + 16 * reach
+        length = 6 + 14 * reach
         bx = base[0] + (3 if k else -1)
         tip = (bx + length * math.sin(lean), base[1] - length * math.cos(lean))
         colour = SNAIL_SKIN["shade"] if k == 0 else SNAIL_SKIN["main"]
@@ -116,13 +116,13 @@ def snail_frames():
     for k in range(6):
         s = 1.5 + 1.5 * math.sin(2 * math.pi * k / 6)
         f["Caracol/Ataca%d" % (k + 1)] = snail(
-            stalks=(-0.4 + 0.05 * math.sin(2 * math.pi * k / 6), -0.2), look=(-1, 0.2),
+            stalks=(-0.3 + 0.05 * math.sin(2 * math.pi * k / 6), -0.12), look=(-1, 0.2),
             cross=True, stretch=s, bob=0.6 * math.cos(2 * math.pi * k / 6), mouth="cross")
     # Pierde: knocked over and tumbling, eyes spinning.
     for k, turn in enumerate([-20, 60, 140, 200, 260]):
         f["Caracol/Pierde%d" % (k + 1)] = snail(
             stalks=(-0.8 + 0.3 * k, 0.6 - 0.2 * k), reach=0.8, turn=turn, dazed=k * 1.3,
-            mouth="open", size=(84, 84))
+            mouth="open", size=(88, 88))
     return f
 
 
