@@ -24,7 +24,7 @@ import math
 import sys
 
 from rig_valley import (P, Pic, blob, brow, circle, dizzy, ellipse, eye, fmt, line, path, poly,
-                        run, smooth, stars, tone)
+                        run, smooth, tone)
 
 SNAIL_SKIN = tone("#b9d870", "#86a844", "#e6f5b0")
 SNAIL_SHELL = tone("#e8943a", "#b0601c", "#ffcf8a")
@@ -156,11 +156,6 @@ def centred(size, base, turn=0.0):
     return "translate(%s %s)%s" % (
         fmt(size[0] / 2 - base[0]), fmt(size[1] / 2 - base[1]),
         " rotate(%s %s %s)" % (fmt(turn), fmt(base[0]), fmt(base[1])) if turn else "")
-
-
-def tumble(draw, count, size, turns, **kw):
-    """count frames of a death tumble: draw(pic_transform_turn, k) at the given turns."""
-    return [draw(turn=turns[k], k=k, size=size, **kw) for k in range(count)]
 
 
 # --- The bee ---------------------------------------------------------------------------------
@@ -508,7 +503,8 @@ def piranha(jaw=0.2, tail=0.0, turn=0.0, dazed=None, size=(64, 48), k=0):
         pic.raw(path(poly([(8, 24), (24, 24), (22, 32), (9, 29 + drop * 0.6)]) + " Z",
                      "#8c2a1c"))
     body = pic.shape(smooth([(7, 24 - drop * 0.3), (14, 14), (30, 8), (46, 13), (53, 24),
-                             (46, 33), (30, 32), (16, 29 - drop * 0.45), (9, 28 - drop * 0.5)]), FISH)
+                             (46, 33), (30, 32), (16, 29 - drop * 0.45),
+                             (9, 28 - drop * 0.5)]), FISH)
     pic.clipped(body, circle(38, 18, 1.6, FISH["shade"]) + circle(43, 22, 1.3, FISH["shade"]) +
                 circle(34, 24, 1.2, FISH["shade"]))
     # Teeth on both jaws.

@@ -66,8 +66,8 @@ def blob(cx, cy, radii, turn=0.0):
     """A smooth closed shape round (cx, cy) through points at the given radii, evenly spaced
     angles starting at turn (radians, 0 pointing right)."""
     n = len(radii)
-    pts = [(cx + r * math.cos(turn + 2 * math.pi * i / n), cy + r * math.sin(turn + 2 * math.pi * i / n))
-           for i, r in enumerate(radii)]
+    angles = [turn + 2 * math.pi * i / n for i in range(n)]
+    pts = [(cx + r * math.cos(a), cy + r * math.sin(a)) for a, r in zip(angles, radii)]
     return smooth(pts)
 
 
@@ -92,14 +92,13 @@ def eye(cx, cy, rx, ry, look=(0.0, 0.0), lid=0.0, width=2.0, pupil=0.5, lid_colo
         # The lid comes down from the top, in the skin's shade, cut off along a flat line.
         top = cy - ry
         edge = top + 2 * ry * lid
-        parts.append('<clipPath id="lid%s_%s"><ellipse cx="%s" cy="%s" rx="%s" ry="%s"/>'
-                     '</clipPath>' % (fmt(cx).replace(".", "_").replace("-", "m"),
-                                      fmt(cy).replace(".", "_").replace("-", "m"),
-                                      fmt(cx), fmt(cy), fmt(rx), fmt(ry)))
-        parts.append('<rect x="%s" y="%s" width="%s" height="%s" fill="%s" clip-path="url(#lid%s_%s)"/>'
-                     % (fmt(cx - rx), fmt(top), fmt(2 * rx), fmt(edge - top), lid_colour,
-                        fmt(cx).replace(".", "_").replace("-", "m"),
-                        fmt(cy).replace(".", "_").replace("-", "m")))
+        # The clip's id comes from the eye's place, so two eyes of a frame never share one.
+        uid = "lid%s_%s" % tuple(fmt(v).replace(".", "_").replace("-", "m") for v in (cx, cy))
+        parts.append('<clipPath id="%s"><ellipse cx="%s" cy="%s" rx="%s" ry="%s"/></clipPath>'
+                     % (uid, fmt(cx), fmt(cy), fmt(rx), fmt(ry)))
+        parts.append('<rect x="%s" y="%s" width="%s" height="%s" fill="%s" '
+                     'clip-path="url(#%s)"/>' % (fmt(cx - rx), fmt(top), fmt(2 * rx),
+                                                 fmt(edge - top), lid_colour, uid))
         parts.append(line("M%s %s H%s" % (fmt(cx - rx * 0.95), fmt(edge), fmt(cx + rx * 0.95)),
                           P["outline"], width * 0.8))
         parts.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="none" stroke="%s" '
@@ -125,22 +124,6 @@ def dizzy(cx, cy, r, turn, width=1.8):
         fmt(cx), fmt(cy), fmt(r + 0.8), P["outline"], fmt(width)) +
         line("M" + " L".join("%s %s" % (fmt(x), fmt(y)) for x, y in pts), P["outline"],
              width * 0.8))
-
-
-def stars(cx, cy, r, turn, count=3, size=3.0):
-    """Little stars circling a dazed head."""
-    parts = []
-    for i in range(count):
-        a = turn + 2 * math.pi * i / count
-        x, y = cx + r * math.cos(a), cy + 0.4 * r * math.sin(a)
-        pts = []
-        for k in range(10):
-            rr = size if k % 2 == 0 else size * 0.45
-            b = -math.pi / 2 + k * math.pi / 5
-            pts.append((x + rr * math.cos(b), y + rr * math.sin(b)))
-        parts.append(path("M" + " L".join("%s %s" % (fmt(px), fmt(py)) for px, py in pts) + " Z",
-                          P["sun"], P["outline"], 1))
-    return "".join(parts)
 
 
 def poly(points):
@@ -204,4 +187,4 @@ def run(doc, frames, sets, argv, listing_name):
 
 
 __all__ = ["OUTLINE", "P", "Pic", "blob", "brow", "circle", "dizzy", "ellipse", "eye", "fmt",
-           "join", "line", "path", "poly", "run", "smooth", "stars", "tone", "toon"]
+           "join", "line", "path", "poly", "run", "smooth", "tone", "toon"]
