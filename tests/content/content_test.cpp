@@ -262,6 +262,31 @@ const std::vector<ManifestEntry>& Manifest() {
         {"Sonidos\\Picada.wav", SOUND},
         {"Sonidos\\ResorteGrande.wav", SOUND},
         {"Sonidos\\Tijera.wav", SOUND},
+        // The valley's animals, the spikes' pieces, and the effects, pictures and sounds the
+        // enemies share.
+        {"Graficos\\Enemigos\\Caracol.ani", ANIMATION},
+        {"Graficos\\Enemigos\\Abeja.ani", ANIMATION},
+        {"Graficos\\Enemigos\\Arana.ani", ANIMATION},
+        {"Graficos\\Enemigos\\Calamar.ani", ANIMATION},
+        {"Graficos\\Enemigos\\Escarabajo.ani", ANIMATION},
+        {"Graficos\\Enemigos\\Fogata.ani", ANIMATION},
+        {"Graficos\\Enemigos\\Libelula.ani", ANIMATION},
+        {"Graficos\\Enemigos\\Pirana.ani", ANIMATION},
+        {"Sonidos\\CHerir.wav", SOUND},
+        {"Graficos\\Bomba.ani", ANIMATION},
+        {"Graficos\\DisparoMarciano.ani", ANIMATION},
+        {"Graficos\\Escombros.ani", ANIMATION},
+        {"Graficos\\Explosion.ani", ANIMATION},
+        {"Graficos\\Humo.ani", ANIMATION},
+        {"Graficos\\Fuego.ani", ANIMATION},
+        {"Graficos\\Objetos\\diario.png", IMAGE},
+        {"Sonidos\\Pump.wav", SOUND},
+        {"Sonidos\\Explosion.wav", SOUND},
+        {"Sonidos\\Lazer.wav", SOUND},
+        {"Sonidos\\Disparo.wav", SOUND},
+        {"Sonidos\\Metralla.wav", SOUND},
+        {"Sonidos\\ChocaLazer.wav", SOUND},
+        {"Sonidos\\MetrallaChoca.wav", SOUND},
     };
     return manifest;
 }
@@ -458,6 +483,45 @@ TEST_F(PackTest, ObjectAnimationsPlayAsTheirObjectsNeed) {
         {"Graficos\\Enemigos\\RobotPie.ani", "Pierde", -1, false},
         {"Graficos\\Enemigos\\RobotSierra.ani", "Caminando", -1, true},
         {"Graficos\\Enemigos\\RobotSierra.ani", "Pierde", -1, false},
+        // The animals: the snail waits for the end of its idles and of every death tumble,
+        // walks, flights and the fire loop. The enemies' effects are played by index.
+        {"Graficos\\Enemigos\\Caracol.ani", "IDLE1", -1, false},
+        {"Graficos\\Enemigos\\Caracol.ani", "IDLE2", -1, false},
+        {"Graficos\\Enemigos\\Caracol.ani", "IDLE3", -1, false},
+        {"Graficos\\Enemigos\\Caracol.ani", "Ataca", -1, true},
+        {"Graficos\\Enemigos\\Caracol.ani", "Pierde", -1, false},
+        {"Graficos\\Enemigos\\Abeja.ani", "Vuela", -1, true},
+        {"Graficos\\Enemigos\\Abeja.ani", "Pierde", -1, false},
+        {"Graficos\\Enemigos\\Arana.ani", "Moviendo", -1, true},
+        {"Graficos\\Enemigos\\Arana.ani", "Pierde", -1, false},
+        {"Graficos\\Enemigos\\Calamar.ani", "Quieto", -1, true},
+        {"Graficos\\Enemigos\\Calamar.ani", "Salta", -1, false},
+        {"Graficos\\Enemigos\\Calamar.ani", "Cae", -1, true},
+        {"Graficos\\Enemigos\\Calamar.ani", "Pierde", -1, false},
+        {"Graficos\\Enemigos\\Escarabajo.ani", "Caminando", -1, true},
+        {"Graficos\\Enemigos\\Escarabajo.ani", "Pierde", -1, false},
+        {"Graficos\\Enemigos\\Fogata.ani", "Arde", 0, true},
+        {"Graficos\\Enemigos\\Libelula.ani", "Volando", -1, true},
+        {"Graficos\\Enemigos\\Libelula.ani", "Pierde", -1, false},
+        {"Graficos\\Enemigos\\Pirana.ani", "Idle", -1, true},
+        {"Graficos\\Enemigos\\Pirana.ani", "Muerde", -1, true},
+        {"Graficos\\Enemigos\\Pirana.ani", "Pierde", -1, false},
+        {"Graficos\\Bomba.ani", "Rueda", 0, true},
+        {"Graficos\\Bomba.ani", "Explota", 1, false},
+        {"Graficos\\DisparoMarciano.ani", "Bola", 0, true},
+        {"Graficos\\DisparoMarciano.ani", "Laser", 1, true},
+        {"Graficos\\DisparoMarciano.ani", "Rayo", 2, true},
+        {"Graficos\\Escombros.ani", "Chapa", 0, true},
+        {"Graficos\\Escombros.ani", "Tuerca", 1, true},
+        {"Graficos\\Escombros.ani", "Engranaje", 2, true},
+        {"Graficos\\Escombros.ani", "Tornillo", 3, true},
+        {"Graficos\\Escombros.ani", "Esquirla", 4, true},
+        {"Graficos\\Escombros.ani", "Tubo", 5, true},
+        {"Graficos\\Explosion.ani", "Grande", 0, false},
+        {"Graficos\\Explosion.ani", "Chica", 1, false},
+        {"Graficos\\Humo.ani", "Sube", 0, false},
+        {"Graficos\\Fuego.ani", "Abajo", 0, true},
+        {"Graficos\\Fuego.ani", "Atras", 1, true},
     };
     // The HUD clock: animation k for k ninths of the time gone.
     for (int32_t k = 0; k < 10; ++k) {
@@ -540,6 +604,48 @@ TEST_F(PackTest, PicturesHaveTheSizesTheirUsersCountOn) {
             ADD_FAILURE() << "error " << error.GetCode() << " " << error.GetText();
         }
     }
+}
+
+// The animals are drawn centred on their bodies: every frame of every animation is at least as
+// large as the body's ellipse (radii as the creatures give them), so that no part of the body
+// is drawn outside the picture's box and the sprite is never smaller than what it hits with.
+TEST_F(PackTest, CreatureFramesHoldTheirBodies) {
+    struct Case {
+        const char* file;
+        int32_t radiusX;
+        int32_t radiusY;
+    };
+    const Case cases[] = {
+        {"Graficos\\Enemigos\\Caracol.ani", 26, 24},    {"Graficos\\Enemigos\\Abeja.ani", 16, 24},
+        {"Graficos\\Enemigos\\Arana.ani", 18, 18},      {"Graficos\\Enemigos\\Calamar.ani", 20, 30},
+        {"Graficos\\Enemigos\\Escarabajo.ani", 26, 18}, {"Graficos\\Enemigos\\Fogata.ani", 15, 20},
+        {"Graficos\\Enemigos\\Libelula.ani", 25, 16},   {"Graficos\\Enemigos\\Pirana.ani", 26, 18},
+    };
+    TAnimationManager animations(display->getResourceManager(), files);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TAnimation* set = nullptr;
+        try {
+            set = animations.Get(c.file);
+        } catch (const TError& error) {
+            FAIL() << "error " << error.GetCode() << " " << error.GetText();
+        }
+        for (int32_t a = 0; a < set->GetCount(); ++a) {
+            const TAnimation::TEntry& entry = set->GetEntry(a);
+            for (size_t i = 0; i < entry.frames.size(); ++i) {
+                const TSurface* image = entry.frames[i].image;
+                ASSERT_NE(image, nullptr);
+                EXPECT_GE(image->getWidth(), 2 * c.radiusX) << "animation " << a << " frame " << i;
+                EXPECT_GE(image->getHeight(), 2 * c.radiusY) << "animation " << a << " frame " << i;
+            }
+        }
+    }
+    // The spiked ball's picture holds its round body of radius 26.
+    TSurface* ball = display->GetImage("Graficos\\Pinches\\BolaPinches.png");
+    ASSERT_NE(ball, nullptr);
+    EXPECT_GE(ball->getWidth(), 52);
+    EXPECT_GE(ball->getHeight(), 52);
+    display->Release(ball);
 }
 
 // The hero's animations: each is there, loops or ends as the hero's state machine relies on
