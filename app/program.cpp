@@ -14,7 +14,9 @@
 #include "engine/display/display_factory.h"
 #include "engine/display/frame_loop.h"
 #include "engine/platform/desktop.h"
+#include "engine/platform/game_folders.h"
 #include "engine/platform/probes.h"
+#include "engine/platform/window.h"
 #include "engine/res/file_system.h"
 #include "engine/res/image.h"
 #include "game/world/player.h"
@@ -22,7 +24,11 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <filesystem>
 #include <memory>
+#include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -176,6 +182,11 @@ void RunGame(const TProgramOptions& options, const TLauncherRun& launcher, TRunC
         gConfig.fullScreen = true;
     }
 
+    // A player's window opens at a comfortable size; runs driven by a script keep the picture's
+    // own size, so that their frames read back pixel for pixel.
+    const bool scripted = options.fast || options.steps >= 0 || !options.dumps.empty() ||
+                          !options.replay.empty();
+    TPlatformWindow::SetOpensComfortable(!scripted);
     gDisplay =
         createDisplay(*gFiles, TITLE, 640, 480, gConfig.bpp, gConfig.fullScreen, gConfig.render)
             .release();
@@ -215,6 +226,45 @@ void RunGame(const TProgramOptions& options, const TLauncherRun& launcher, TRunC
     gConfig.Save();
 }
 
+// A file named on the command line, as it was meant from the folder the program started in.
+void MakeAbsolute(std::string& path) {
+    if (path.empty()) {
+        return;
+    }
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (!error) {
+        path = absolute.string();
+    }
+}
+
+// Installed, the game keeps the player's files in the XDG folders. The users file and the
+// screenshots are written by their plain names, so the user folder becomes the working folder;
+// the files named on the command line are first made absolute so that they keep their meaning.
+void SettleFolders(TProgramOptions& options) {
+    TGameFolders folders = ChooseGameFolders(CurrentFolderSetting());
+    if (folders.portable) {
+        return;
+    }
+    std::string failed;
+    if (!CreateGameFolders(folders, failed)) {
+        std::fprintf(stderr, "vorn: could not create the folder %s; settings and scores stay in "
+                             "the working folder\n", failed.c_str());
+        folders.config.clear();
+        folders.user.clear();
+    }
+    MakeAbsolute(options.record);
+    MakeAbsolute(options.replay);
+    for (TFrameDump& dump : options.dumps) {
+        MakeAbsolute(dump.file);
+    }
+    gFiles->SetDataFolder(folders.data);
+    gConfig.fileName = (folders.config + "system.cfg").c_str();
+    if (!folders.user.empty() && ::chdir(folders.user.c_str()) != 0) {
+        std::fprintf(stderr, "vorn: could not enter the folder %s\n", folders.user.c_str());
+    }
+}
+
 void ShutDown() {
     delete gGame;
     gGame = nullptr;
@@ -228,15 +278,28 @@ void ShutDown() {
 
 } // namespace
 
-int RunProgram(const TProgramOptions& options, const TLauncherRun& launcher) {
+int RunProgram(const TProgramOptions& givenOptions, const TLauncherRun& launcher) {
     int status = 0;
+    TProgramOptions options = givenOptions;
     TRunControl run(options);
     try {
         gFiles = new TFileSystem();
         gFiles->AddSearchPath("");
+        SettleFolders(options);
         RunGame(options, launcher, run);
+    } catch (const TErrorGramatico& error) {
+        // The box keeps its text; the terminal gets where the fault is.
+        std::fprintf(stderr, "vorn: script error: %s (line %d, column %d)\n", error.GetText(),
+                     static_cast<int>(error.GetLine()), static_cast<int>(error.GetColumn()));
+        ShowMessageBox(error.GetText(), "Error");
+        status = 1;
     } catch (const TError& error) {
         ShowMessageBox(error.GetText(), "Error");
+        status = 1;
+    } catch (const std::exception& error) {
+        const std::string text = std::string("Unhandled error: ") + error.what();
+        std::fprintf(stderr, "vorn: %s\n", text.c_str());
+        ShowMessageBox(text.c_str(), "Error");
         status = 1;
     } catch (...) {
         ShowMessageBox("Unhandled error", "Error");

@@ -18,7 +18,13 @@ enum class TWindowApi {
 
 class TPlatformWindow {
 public:
-    // width x height is the picture size; the window starts at that client size. Throws TError
+    // When on, a window (not full screen) opens at the whole multiple of the picture size that
+    // fits the desktop comfortably, rather than at the picture size. Off at start, so that tests
+    // and automation get the picture's own size.
+    static void SetOpensComfortable(bool comfortable);
+
+    // width x height is the picture size; the window starts at that client size, or at a
+    // multiple of it (SetOpensComfortable). Throws TError
     // code 4 when SDL or the window cannot be made.
     TPlatformWindow(const char* title, int32_t width, int32_t height, bool fullScreen,
                     TWindowApi api);
