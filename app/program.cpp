@@ -184,8 +184,8 @@ void RunGame(const TProgramOptions& options, const TLauncherRun& launcher, TRunC
 
     // A player's window opens at a comfortable size; runs driven by a script keep the picture's
     // own size, so that their frames read back pixel for pixel.
-    const bool scripted = options.fast || options.steps >= 0 || !options.dumps.empty() ||
-                          !options.replay.empty();
+    const bool scripted =
+        options.fast || options.steps >= 0 || !options.dumps.empty() || !options.replay.empty();
     TPlatformWindow::SetOpensComfortable(!scripted);
     gDisplay =
         createDisplay(*gFiles, TITLE, 640, 480, gConfig.bpp, gConfig.fullScreen, gConfig.render)
@@ -248,8 +248,10 @@ void SettleFolders(TProgramOptions& options) {
     }
     std::string failed;
     if (!CreateGameFolders(folders, failed)) {
-        std::fprintf(stderr, "vorn: could not create the folder %s; settings and scores stay in "
-                             "the working folder\n", failed.c_str());
+        std::fprintf(stderr,
+                     "vorn: could not create the folder %s; settings and scores stay in "
+                     "the working folder\n",
+                     failed.c_str());
         folders.config.clear();
         folders.user.clear();
     }

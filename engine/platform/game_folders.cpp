@@ -58,15 +58,14 @@ TGameFolders ChooseGameFolders(const TFolderSetting& setting, const char* packNa
         return folders;
     }
     const std::string program = AsFolder(setting.programFolder);
-    // Installed (PREFIX/games beside PREFIX/share/games/vorn), then a build tree (app/ beside
-    // data/, where the build packs the data).
-    for (const char* relative : {"../share/games/vorn/", "../data/"}) {
-        const std::string candidate =
-            fs::path(program + relative).lexically_normal().string();
-        if (HoldsPack(AsFolder(candidate), packName)) {
-            folders.data = AsFolder(candidate);
-            break;
-        }
+    // Installed as PREFIX/games/vorn beside PREFIX/share/games/vorn. A build tree's program is
+    // not taken for installed: run without a pack it stops as it always has.
+    const std::string installed =
+        AsFolder(fs::path(AsFolder(setting.programFolder) + "../share/games/vorn/")
+                     .lexically_normal()
+                     .string());
+    if (HoldsPack(installed, packName)) {
+        folders.data = installed;
     }
     if (folders.data.empty()) {
         return folders; // nowhere else to look: the working folder, as ever

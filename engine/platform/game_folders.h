@@ -1,7 +1,7 @@
 // Where the game's files live. Started from a folder that holds the pack, everything stays in
 // that folder (the play command's run folder, the tests). Otherwise the data is found from the
-// program's own place (installed: PREFIX/games/vorn reads PREFIX/share/games/vorn; in a build
-// tree: the pack the build made) and the player's files go to the XDG folders.
+// program's own place (installed: PREFIX/games/vorn reads PREFIX/share/games/vorn) and the
+// player's files go to the XDG folders.
 #pragma once
 
 #include <string>

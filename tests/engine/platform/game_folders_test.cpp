@@ -61,13 +61,6 @@ TEST_F(GameFoldersTest, InstalledUsesTheDataBesideTheProgramAndTheXdgFolders) {
     }
 }
 
-TEST_F(GameFoldersTest, ABuildTreeFindsThePackTheBuildMade) {
-    const TGameFolders folders = ChooseGameFolders(Setting("build/app"));
-    EXPECT_FALSE(folders.portable);
-    EXPECT_EQ(folders.data, At("build/data/"));
-    EXPECT_EQ(folders.user, At("home/.local/share/vorn/"));
-}
-
 TEST_F(GameFoldersTest, AWorkingFolderHoldingThePackKeepsEverything) {
     root.Write("work/Datos.ppk", "pack");
     for (const char* program : {"prefix/games", "build/app", "lonely/bin"}) {
@@ -80,8 +73,10 @@ TEST_F(GameFoldersTest, AWorkingFolderHoldingThePackKeepsEverything) {
 }
 
 TEST_F(GameFoldersTest, NoPackAnywhereStaysInTheWorkingFolder) {
-    // The game then says it cannot open the pack, as it always has.
+    // The game then says it cannot open the pack, as it always has; a build tree's program is
+    // not taken for an installed one.
     EXPECT_TRUE(ChooseGameFolders(Setting("lonely/bin")).portable);
+    EXPECT_TRUE(ChooseGameFolders(Setting("build/app")).portable);
     TFolderSetting unknown = Setting("prefix/games");
     unknown.programFolder.clear();
     EXPECT_TRUE(ChooseGameFolders(unknown).portable);

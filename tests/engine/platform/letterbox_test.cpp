@@ -57,8 +57,8 @@ TEST(Letterbox, WindowsOpenAtAWholeMultipleThatFitsTheDesktop) {
         int32_t scale;
     };
     const Case cases[] = {
-        {1024, 768, 1}, {1366, 768, 1}, {1920, 1080, 2}, {2560, 1440, 2},
-        {3840, 2160, 4}, {800, 600, 1}, {320, 200, 1}, // too small: still the picture's size
+        {1024, 768, 1},  {1366, 768, 1}, {1920, 1080, 2}, {2560, 1440, 2},
+        {3840, 2160, 4}, {800, 600, 1},  {320, 200, 1}, // too small: still the picture's size
         {5120, 2880, 5},
     };
     for (const Case& c : cases) {

@@ -201,7 +201,8 @@ TEST(SdlInput, StartAndBackReadAsEscape) {
     ASSERT_TRUE(slot.HasPad());
     TSdlKeyboardDevice keyboard;
     uint8_t state[KEY_COUNT];
-    for (SDL_GameControllerButton button : {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK}) {
+    for (SDL_GameControllerButton button :
+         {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK}) {
         pad.Press(button, true);
         ASSERT_TRUE(keyboard.ReadState(state));
         EXPECT_EQ(state[SDL_SCANCODE_ESCAPE], 0x80) << button;
