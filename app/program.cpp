@@ -15,6 +15,7 @@
 #include "engine/display/frame_loop.h"
 #include "engine/platform/desktop.h"
 #include "engine/platform/game_folders.h"
+#include "engine/platform/game_settings.h"
 #include "engine/platform/probes.h"
 #include "engine/platform/window.h"
 #include "engine/res/file_system.h"
@@ -157,8 +158,54 @@ private:
     bool ending = false;
 };
 
+// A file named on the command line, as it was meant from the folder the program started in.
+void MakeAbsolute(std::string& path) {
+    if (path.empty()) {
+        return;
+    }
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (!error) {
+        path = absolute.string();
+    }
+}
+
+// Installed, the game keeps the player's files in the XDG folders. The users file and the
+// screenshots are written by their plain names, so the user folder becomes the working folder;
+// the files named on the command line are first made absolute so that they keep their meaning.
+// Answers the folder of the settings files ("" for the working folder).
+std::string SettleFolders(TProgramOptions& options) {
+    TGameFolders folders = ChooseGameFolders(CurrentFolderSetting());
+    if (folders.portable) {
+        return {};
+    }
+    std::string failed;
+    if (!CreateGameFolders(folders, failed)) {
+        std::fprintf(stderr,
+                     "vorn: could not create the folder %s; settings and scores stay in "
+                     "the working folder\n",
+                     failed.c_str());
+        folders.config.clear();
+        folders.user.clear();
+    }
+    MakeAbsolute(options.record);
+    MakeAbsolute(options.replay);
+    for (TFrameDump& dump : options.dumps) {
+        MakeAbsolute(dump.file);
+    }
+    gFiles->SetDataFolder(folders.data);
+    gConfig.fileName = (folders.config + "system.cfg").c_str();
+    if (!folders.user.empty() && ::chdir(folders.user.c_str()) != 0) {
+        std::fprintf(stderr, "vorn: could not enter the folder %s\n", folders.user.c_str());
+    }
+    return folders.config;
+}
+
 // Everything between the file system and the shutdown.
-void RunGame(const TProgramOptions& options, const TLauncherRun& launcher, TRunControl& run) {
+void RunGame(TProgramOptions& options, const TLauncherRun& launcher, TRunControl& run) {
+    const std::string settingsFile = SettleFolders(options) + GAME_SETTINGS_FILE;
+    const TGameSettings gameSettings = TGameSettings::Load(settingsFile);
+    gameSettings.Apply();
     TSystemClock clock;
     TPlatformProbes probes(clock);
     InstallDirect3DProbe(probes);
@@ -224,46 +271,10 @@ void RunGame(const TProgramOptions& options, const TLauncherRun& launcher, TRunC
     }
     gConfig.fullScreen = gDisplay->isFullScreen();
     gConfig.Save();
-}
-
-// A file named on the command line, as it was meant from the folder the program started in.
-void MakeAbsolute(std::string& path) {
-    if (path.empty()) {
-        return;
-    }
+    // Written with system.cfg, so that a player finds the keys to change beside it.
     std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (!error) {
-        path = absolute.string();
-    }
-}
-
-// Installed, the game keeps the player's files in the XDG folders. The users file and the
-// screenshots are written by their plain names, so the user folder becomes the working folder;
-// the files named on the command line are first made absolute so that they keep their meaning.
-void SettleFolders(TProgramOptions& options) {
-    TGameFolders folders = ChooseGameFolders(CurrentFolderSetting());
-    if (folders.portable) {
-        return;
-    }
-    std::string failed;
-    if (!CreateGameFolders(folders, failed)) {
-        std::fprintf(stderr,
-                     "vorn: could not create the folder %s; settings and scores stay in "
-                     "the working folder\n",
-                     failed.c_str());
-        folders.config.clear();
-        folders.user.clear();
-    }
-    MakeAbsolute(options.record);
-    MakeAbsolute(options.replay);
-    for (TFrameDump& dump : options.dumps) {
-        MakeAbsolute(dump.file);
-    }
-    gFiles->SetDataFolder(folders.data);
-    gConfig.fileName = (folders.config + "system.cfg").c_str();
-    if (!folders.user.empty() && ::chdir(folders.user.c_str()) != 0) {
-        std::fprintf(stderr, "vorn: could not enter the folder %s\n", folders.user.c_str());
+    if (!std::filesystem::exists(settingsFile, error) && !gameSettings.Save(settingsFile)) {
+        std::fprintf(stderr, "vorn: could not write %s\n", settingsFile.c_str());
     }
 }
 
@@ -287,7 +298,6 @@ int RunProgram(const TProgramOptions& givenOptions, const TLauncherRun& launcher
     try {
         gFiles = new TFileSystem();
         gFiles->AddSearchPath("");
-        SettleFolders(options);
         RunGame(options, launcher, run);
     } catch (const TErrorGramatico& error) {
         // The box keeps its text; the terminal gets where the fault is.
