@@ -86,6 +86,10 @@ TPlatformWindow::TPlatformWindow(const char* title, int32_t width, int32_t heigh
         throw TError(ERR_DEVICE, "No se puede crear la ventana");
     }
     windowId = SDL_GetWindowID(window);
+    // Every backend's window comes up in front with the keyboard focus, also after the launcher
+    // window has just closed.
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
     SDL_SetWindowMinimumSize(window, width / 4 > 0 ? width / 4 : 1,
                              height / 4 > 0 ? height / 4 : 1);
 }
