@@ -13,6 +13,7 @@
 #include "engine/display/display.h"
 #include "engine/display/display_factory.h"
 #include "engine/display/frame_loop.h"
+#include "engine/display/window_display.h"
 #include "engine/platform/desktop.h"
 #include "engine/platform/game_folders.h"
 #include "engine/platform/game_settings.h"
@@ -233,7 +234,7 @@ void RunGame(TProgramOptions& options, const TLauncherRun& launcher, TRunControl
     // own size, so that their frames read back pixel for pixel.
     const bool scripted =
         options.fast || options.steps >= 0 || !options.dumps.empty() || !options.replay.empty();
-    TPlatformWindow::SetOpensComfortable(!scripted);
+    TPlatformWindow::SetOpensComfortable(!scripted, gameSettings.window);
     gDisplay =
         createDisplay(*gFiles, TITLE, 640, 480, gConfig.bpp, gConfig.fullScreen, gConfig.render)
             .release();
@@ -271,9 +272,16 @@ void RunGame(TProgramOptions& options, const TLauncherRun& launcher, TRunControl
     }
     gConfig.fullScreen = gDisplay->isFullScreen();
     gConfig.Save();
-    // Written with system.cfg, so that a player finds the keys to change beside it.
+    // Written with system.cfg, so that a player finds the keys to change beside it, and again
+    // when a player's window has changed size.
+    TGameSettings endSettings = gameSettings;
+    auto* windowDisplay = dynamic_cast<TWindowDisplay*>(gDisplay);
+    if (!scripted && windowDisplay != nullptr && !gDisplay->isFullScreen()) {
+        endSettings.window = windowDisplay->getWindow().GetWindowSize();
+    }
     std::error_code error;
-    if (!std::filesystem::exists(settingsFile, error) && !gameSettings.Save(settingsFile)) {
+    if ((!std::filesystem::exists(settingsFile, error) || !(endSettings == gameSettings)) &&
+        !endSettings.Save(settingsFile)) {
         std::fprintf(stderr, "vorn: could not write %s\n", settingsFile.c_str());
     }
 }

@@ -20,6 +20,17 @@ bool ParseAction(const std::string& word, TAction& action) {
     return false;
 }
 
+constexpr int32_t LARGEST_WINDOW = 16384;
+
+bool ParseSide(const std::string& word, int32_t& side) {
+    if (word.empty() || word.size() > 5 ||
+        word.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    side = std::stoi(word);
+    return side >= 1 && side <= LARGEST_WINDOW;
+}
+
 bool ParseButton(const std::string& word, int32_t& button) {
     if (word.size() != 1 || word[0] < '1' || word[0] > '0' + TKeyBindings::PAD_BUTTON_COUNT) {
         return false;
@@ -43,6 +54,10 @@ std::string TGameSettings::Write() const {
     }
     text += "PadJump " + std::to_string(keys.GetJumpButton()) + "\n";
     text += "PadFire " + std::to_string(keys.GetFireButton()) + "\n";
+    if (window.width > 0 && window.height > 0) {
+        text +=
+            "Window " + std::to_string(window.width) + " " + std::to_string(window.height) + "\n";
+    }
     return text;
 }
 
@@ -72,6 +87,14 @@ TGameSettings TGameSettings::Read(const std::string& text, std::vector<std::stri
                     rest[0] == "Whole" ? TPictureScaling::WHOLE : TPictureScaling::FIT;
             } else {
                 complain("Scaling takes Fit or Whole");
+            }
+        } else if (first == "Window") {
+            TWindowSize size;
+            if (rest.size() == 2 && ParseSide(rest[0], size.width) &&
+                ParseSide(rest[1], size.height)) {
+                settings.window = size;
+            } else {
+                complain("Window takes a width and a height from 1 to 16384");
             }
         } else if (first == "PadJump" || first == "PadFire") {
             int32_t& button = first == "PadJump" ? jump : fire;

@@ -8,6 +8,7 @@
 //     Fire LCtrl RCtrl Space Keypad0
 //     PadJump 2
 //     PadFire 1
+//     Window 1280 960        (the window's size when the game last ended in a window)
 #pragma once
 
 #include "engine/input/key_bindings.h"
@@ -21,6 +22,7 @@ constexpr const char* GAME_SETTINGS_FILE = "vorn.cfg";
 struct TGameSettings {
     TKeyBindings keys;
     TPictureScaling scaling = TPictureScaling::FIT;
+    TWindowSize window; // 0 x 0: none remembered
 
     // The file's text.
     std::string Write() const;

@@ -78,3 +78,15 @@ int32_t ComfortableWindowScale(int32_t desktopWidth, int32_t desktopHeight, int3
     const int32_t down = (desktopHeight - WINDOW_FRAME_ALLOWANCE) / height;
     return std::max(1, std::min(across, down));
 }
+
+TWindowSize StartWindowSize(int32_t desktopWidth, int32_t desktopHeight, int32_t width,
+                            int32_t height, TWindowSize remembered) {
+    if (remembered.width > 0 && remembered.height > 0) {
+        const int32_t roomWidth = std::max(width / 4, desktopWidth);
+        const int32_t roomHeight = std::max(height / 4, desktopHeight - WINDOW_FRAME_ALLOWANCE);
+        return {std::clamp(remembered.width, std::max(1, width / 4), roomWidth),
+                std::clamp(remembered.height, std::max(1, height / 4), roomHeight)};
+    }
+    const int32_t scale = ComfortableWindowScale(desktopWidth, desktopHeight, width, height);
+    return {width * scale, height * scale};
+}

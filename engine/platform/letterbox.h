@@ -39,3 +39,16 @@ constexpr int32_t WINDOW_FRAME_ALLOWANCE = 64;
 // with room for the window's frame; at least 1.
 int32_t ComfortableWindowScale(int32_t desktopWidth, int32_t desktopHeight, int32_t width,
                                int32_t height);
+
+struct TWindowSize {
+    int32_t width = 0;
+    int32_t height = 0;
+
+    bool operator==(const TWindowSize& other) const = default;
+};
+
+// The size a window for a width x height picture opens at on that desktop: the size remembered
+// from the last run when there is one (0 x 0: none), kept on the desktop and no smaller than a
+// quarter of the picture; else the comfortable whole multiple.
+TWindowSize StartWindowSize(int32_t desktopWidth, int32_t desktopHeight, int32_t width,
+                            int32_t height, TWindowSize remembered);

@@ -41,6 +41,7 @@ bool DecodeUtf8(const unsigned char*& p, uint32_t& codePoint) {
 }
 
 bool gOpensComfortable = false;
+TWindowSize gRemembered;
 
 // The client size a new window opens at.
 void StartSize(int32_t width, int32_t height, int& startWidth, int& startHeight) {
@@ -50,15 +51,23 @@ void StartSize(int32_t width, int32_t height, int& startWidth, int& startHeight)
     if (!gOpensComfortable || SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
         return;
     }
-    const int32_t scale = ComfortableWindowScale(desktop.w, desktop.h, width, height);
-    startWidth = width * scale;
-    startHeight = height * scale;
+    const TWindowSize size = StartWindowSize(desktop.w, desktop.h, width, height, gRemembered);
+    startWidth = size.width;
+    startHeight = size.height;
 }
 
 } // namespace
 
-void TPlatformWindow::SetOpensComfortable(bool comfortable) {
+void TPlatformWindow::SetOpensComfortable(bool comfortable, TWindowSize remembered) {
     gOpensComfortable = comfortable;
+    gRemembered = remembered;
+}
+
+TWindowSize TPlatformWindow::GetWindowSize() const {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    return {windowWidth, windowHeight};
 }
 
 TPlatformWindow::TPlatformWindow(const char* title, int32_t width, int32_t height, bool fullScreen,

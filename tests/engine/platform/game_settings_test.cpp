@@ -11,6 +11,7 @@ TEST(GameSettings, WrittenSettingsReadBackTheSame) {
     settings.keys.SetKeys(TAction::JUMP, {KeyCodeOfLetter('W'), KEY_SPACE});
     settings.keys.SetKeys(TAction::FIRE, {KEY_NUMPAD1 + 4, KEY_EXTRA_FIRST});
     settings.keys.SetPadButtons(3, 4);
+    settings.window = {1000, 750};
     std::vector<std::string> problems;
     const TGameSettings read = TGameSettings::Read(settings.Write(), problems);
     EXPECT_TRUE(problems.empty());
@@ -27,11 +28,12 @@ TEST(GameSettings, FaultyLinesAreSkippedAndSaidTheRestIsKept) {
                              "Fire Banana\n"      // 5: no key left: defaults stay
                              "PadJump 9\n"        // 6: no such button
                              "Volume 11\n"        // 7: unknown setting
+                             "Window 0 -3\n"      // 8: no such size
                              "Right D\n"
                              "   Pause   P   Escape   \n"; // spaces do not matter
     std::vector<std::string> problems;
     const TGameSettings settings = TGameSettings::Read(text, problems);
-    ASSERT_EQ(problems.size(), 5u);
+    ASSERT_EQ(problems.size(), 6u);
     EXPECT_EQ(problems[0].rfind("line 3:", 0), 0u) << problems[0];
     EXPECT_NE(problems[1].find("Banana"), std::string::npos);
     EXPECT_EQ(problems[4].rfind("line 7:", 0), 0u) << problems[4];
@@ -40,6 +42,7 @@ TEST(GameSettings, FaultyLinesAreSkippedAndSaidTheRestIsKept) {
     EXPECT_EQ(settings.keys.Keys(TAction::LEFT), std::vector<int32_t>{KeyCodeOfLetter('A')});
     EXPECT_EQ(settings.keys.Keys(TAction::FIRE), defaults.Keys(TAction::FIRE));
     EXPECT_EQ(settings.keys.GetJumpButton(), 2);
+    EXPECT_EQ(settings.window, TWindowSize());
     EXPECT_EQ(settings.keys.Keys(TAction::RIGHT), std::vector<int32_t>{KeyCodeOfLetter('D')});
     EXPECT_EQ(settings.keys.Keys(TAction::PAUSE),
               (std::vector<int32_t>{KeyCodeOfLetter('P'), KEY_ESCAPE}));

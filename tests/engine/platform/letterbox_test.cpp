@@ -91,3 +91,24 @@ TEST(Letterbox, WindowPointsMapBackToPictureCoordinates) {
         EXPECT_EQ(y, c.y) << c.outerX << "," << c.outerY;
     }
 }
+
+TEST(Letterbox, ARememberedWindowSizeIsKeptOnTheDesktop) {
+    struct Case {
+        int32_t desktopWidth, desktopHeight;
+        TWindowSize remembered;
+        TWindowSize expected;
+    };
+    const Case cases[] = {
+        {1920, 1080, {}, {1280, 960}},          // none: the comfortable multiple
+        {1920, 1080, {1000, 700}, {1000, 700}}, // any size the player chose
+        {1366, 768, {2560, 1920}, {1366, 768 - WINDOW_FRAME_ALLOWANCE}}, // a smaller desktop
+        {1920, 1080, {10, 10}, {160, 120}},  // no smaller than a quarter
+        {1920, 1080, {0, 700}, {1280, 960}}, // half a size is none
+    };
+    for (const Case& c : cases) {
+        const TWindowSize size =
+            StartWindowSize(c.desktopWidth, c.desktopHeight, 640, 480, c.remembered);
+        EXPECT_EQ(size, c.expected) << c.remembered.width << "x" << c.remembered.height << " on "
+                                    << c.desktopWidth << "x" << c.desktopHeight;
+    }
+}
