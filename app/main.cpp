@@ -18,5 +18,9 @@ int main(int argc, char** argv) {
         std::fputs(OptionsHelp(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::fputs(VersionText(), stdout);
+        return 0;
+    }
     return RunProgram(options);
 }

@@ -42,6 +42,7 @@ bool ParseDump(const std::string& text, TFrameDump& dump) {
 const char* OptionsHelp() {
     return "Usage: vorn [options]\n"
            "  --help                 show this text\n"
+           "  --version              show the version\n"
            "  --no-launcher          start at once with the saved settings\n"
            "  --render MODE          ddraw, software, opengl or d3d\n"
            "  --bpp 16|32            colour depth\n"
@@ -56,6 +57,10 @@ const char* OptionsHelp() {
            "  --trace N              print the game's state every N steps\n"
            "  --record FILE          record the seed and every step's controls\n"
            "  --replay FILE          play recorded controls back\n";
+}
+
+const char* VersionText() {
+    return "vorn " VORN_VERSION "\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& arguments, TProgramOptions& options,
@@ -74,6 +79,8 @@ bool ParseOptions(const std::vector<std::string>& arguments, TProgramOptions& op
         std::string text;
         if (option == "--help" || option == "-h") {
             options.help = true;
+        } else if (option == "--version") {
+            options.version = true;
         } else if (option == "--no-launcher") {
             options.launcher = false;
         } else if (option == "--window") {

@@ -14,6 +14,7 @@ struct TFrameDump {
 
 struct TProgramOptions {
     bool help = false;
+    bool version = false;
     bool launcher = true;
     // Taken as if chosen in the launcher (and so saved with the configuration).
     std::optional<int32_t> render;
@@ -37,3 +38,6 @@ bool ParseOptions(const std::vector<std::string>& arguments, TProgramOptions& op
 
 // What --help prints.
 const char* OptionsHelp();
+
+// What --version prints.
+const char* VersionText();

@@ -13,8 +13,12 @@
 #include "engine/display/display.h"
 #include "engine/display/display_factory.h"
 #include "engine/display/frame_loop.h"
+#include "engine/display/window_display.h"
 #include "engine/platform/desktop.h"
+#include "engine/platform/game_folders.h"
+#include "engine/platform/game_settings.h"
 #include "engine/platform/probes.h"
+#include "engine/platform/window.h"
 #include "engine/res/file_system.h"
 #include "engine/res/image.h"
 #include "game/world/player.h"
@@ -22,7 +26,11 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <filesystem>
 #include <memory>
+#include <system_error>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -151,8 +159,54 @@ private:
     bool ending = false;
 };
 
+// A file named on the command line, as it was meant from the folder the program started in.
+void MakeAbsolute(std::string& path) {
+    if (path.empty()) {
+        return;
+    }
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (!error) {
+        path = absolute.string();
+    }
+}
+
+// Installed, the game keeps the player's files in the XDG folders. The users file and the
+// screenshots are written by their plain names, so the user folder becomes the working folder;
+// the files named on the command line are first made absolute so that they keep their meaning.
+// Answers the folder of the settings files ("" for the working folder).
+std::string SettleFolders(TProgramOptions& options) {
+    TGameFolders folders = ChooseGameFolders(CurrentFolderSetting());
+    if (folders.portable) {
+        return {};
+    }
+    std::string failed;
+    if (!CreateGameFolders(folders, failed)) {
+        std::fprintf(stderr,
+                     "vorn: could not create the folder %s; settings and scores stay in "
+                     "the working folder\n",
+                     failed.c_str());
+        folders.config.clear();
+        folders.user.clear();
+    }
+    MakeAbsolute(options.record);
+    MakeAbsolute(options.replay);
+    for (TFrameDump& dump : options.dumps) {
+        MakeAbsolute(dump.file);
+    }
+    gFiles->SetDataFolder(folders.data);
+    gConfig.fileName = (folders.config + "system.cfg").c_str();
+    if (!folders.user.empty() && ::chdir(folders.user.c_str()) != 0) {
+        std::fprintf(stderr, "vorn: could not enter the folder %s\n", folders.user.c_str());
+    }
+    return folders.config;
+}
+
 // Everything between the file system and the shutdown.
-void RunGame(const TProgramOptions& options, const TLauncherRun& launcher, TRunControl& run) {
+void RunGame(TProgramOptions& options, const TLauncherRun& launcher, TRunControl& run) {
+    const std::string settingsFile = SettleFolders(options) + GAME_SETTINGS_FILE;
+    const TGameSettings gameSettings = TGameSettings::Load(settingsFile);
+    gameSettings.Apply();
     TSystemClock clock;
     TPlatformProbes probes(clock);
     InstallDirect3DProbe(probes);
@@ -176,6 +230,11 @@ void RunGame(const TProgramOptions& options, const TLauncherRun& launcher, TRunC
         gConfig.fullScreen = true;
     }
 
+    // A player's window opens at a comfortable size; runs driven by a script keep the picture's
+    // own size, so that their frames read back pixel for pixel.
+    const bool scripted =
+        options.fast || options.steps >= 0 || !options.dumps.empty() || !options.replay.empty();
+    TPlatformWindow::SetOpensComfortable(!scripted, gameSettings.window);
     gDisplay =
         createDisplay(*gFiles, TITLE, 640, 480, gConfig.bpp, gConfig.fullScreen, gConfig.render)
             .release();
@@ -213,6 +272,18 @@ void RunGame(const TProgramOptions& options, const TLauncherRun& launcher, TRunC
     }
     gConfig.fullScreen = gDisplay->isFullScreen();
     gConfig.Save();
+    // Written with system.cfg, so that a player finds the keys to change beside it, and again
+    // when a player's window has changed size.
+    TGameSettings endSettings = gameSettings;
+    auto* windowDisplay = dynamic_cast<TWindowDisplay*>(gDisplay);
+    if (!scripted && windowDisplay != nullptr && !gDisplay->isFullScreen()) {
+        endSettings.window = windowDisplay->getWindow().GetWindowSize();
+    }
+    std::error_code error;
+    if ((!std::filesystem::exists(settingsFile, error) || !(endSettings == gameSettings)) &&
+        !endSettings.Save(settingsFile)) {
+        std::fprintf(stderr, "vorn: could not write %s\n", settingsFile.c_str());
+    }
 }
 
 void ShutDown() {
@@ -228,15 +299,27 @@ void ShutDown() {
 
 } // namespace
 
-int RunProgram(const TProgramOptions& options, const TLauncherRun& launcher) {
+int RunProgram(const TProgramOptions& givenOptions, const TLauncherRun& launcher) {
     int status = 0;
+    TProgramOptions options = givenOptions;
     TRunControl run(options);
     try {
         gFiles = new TFileSystem();
         gFiles->AddSearchPath("");
         RunGame(options, launcher, run);
+    } catch (const TErrorGramatico& error) {
+        // The box keeps its text; the terminal gets where the fault is.
+        std::fprintf(stderr, "vorn: script error: %s (line %d, column %d)\n", error.GetText(),
+                     static_cast<int>(error.GetLine()), static_cast<int>(error.GetColumn()));
+        ShowMessageBox(error.GetText(), "Error");
+        status = 1;
     } catch (const TError& error) {
         ShowMessageBox(error.GetText(), "Error");
+        status = 1;
+    } catch (const std::exception& error) {
+        const std::string text = std::string("Unhandled error: ") + error.what();
+        std::fprintf(stderr, "vorn: %s\n", text.c_str());
+        ShowMessageBox(text.c_str(), "Error");
         status = 1;
     } catch (...) {
         ShowMessageBox("Unhandled error", "Error");

@@ -14,6 +14,7 @@ packages=(
     xvfb xauth
     librsvg2-bin sox abcmidi libfreetype-dev fonts-dejavu-core python3
     fonts-leckerli-one fonts-comic-neue
+    desktop-file-utils appstream
 )
 
 missing=()

@@ -28,6 +28,7 @@ struct TControls {
 };
 
 // The controls of one step from the keyboard, the first joystick and the mouse, as they stand
-// after the display's latest input read: arrows or the stick move, Up or button 2 jumps, the
-// Ctrl keys, Space, keypad 0 or button 1 fire, Space and Return also accept.
+// after the display's latest input read, through the key bindings (GetKeyBindings). By default
+// arrows or the stick move, Up or button 2 jumps, the Ctrl keys, Space, keypad 0 or button 1
+// fire; Space and Return also accept, and Escape always pauses whatever else is bound to it.
 TControls ReadControls(const TKeyboard& keyboard, const TJoystick& joystick, const TMouse& mouse);

@@ -3,7 +3,26 @@
 
 #include <algorithm>
 
+namespace {
+
+TPictureScaling gScaling = TPictureScaling::FIT;
+
+} // namespace
+
+void SetPictureScaling(TPictureScaling scaling) {
+    gScaling = scaling;
+}
+
+TPictureScaling GetPictureScaling() {
+    return gScaling;
+}
+
 TViewport ComputeLetterbox(int32_t outerWidth, int32_t outerHeight, int32_t width, int32_t height) {
+    return ComputeLetterbox(outerWidth, outerHeight, width, height, gScaling);
+}
+
+TViewport ComputeLetterbox(int32_t outerWidth, int32_t outerHeight, int32_t width, int32_t height,
+                           TPictureScaling scaling) {
     TViewport viewport;
     if (outerWidth <= 0 || outerHeight <= 0 || width <= 0 || height <= 0) {
         return viewport; // a minimised window shows nothing
@@ -11,7 +30,7 @@ TViewport ComputeLetterbox(int32_t outerWidth, int32_t outerHeight, int32_t widt
     int64_t scaledWidth = 0;
     int64_t scaledHeight = 0;
     int32_t whole = std::min(outerWidth / width, outerHeight / height);
-    if (whole >= 1) {
+    if (whole >= 1 && scaling == TPictureScaling::WHOLE) {
         // Whole multiples keep every pixel the same size.
         scaledWidth = int64_t{width} * whole;
         scaledHeight = int64_t{height} * whole;
@@ -48,4 +67,26 @@ void MapToPicture(const TViewport& viewport, int32_t width, int32_t height, int3
                   int32_t outerY, int32_t& x, int32_t& y) {
     x = MapAxis(outerX, viewport.x, viewport.width, width);
     y = MapAxis(outerY, viewport.y, viewport.height, height);
+}
+
+int32_t ComfortableWindowScale(int32_t desktopWidth, int32_t desktopHeight, int32_t width,
+                               int32_t height) {
+    if (width <= 0 || height <= 0) {
+        return 1;
+    }
+    const int32_t across = desktopWidth / width;
+    const int32_t down = (desktopHeight - WINDOW_FRAME_ALLOWANCE) / height;
+    return std::max(1, std::min(across, down));
+}
+
+TWindowSize StartWindowSize(int32_t desktopWidth, int32_t desktopHeight, int32_t width,
+                            int32_t height, TWindowSize remembered) {
+    if (remembered.width > 0 && remembered.height > 0) {
+        const int32_t roomWidth = std::max(width / 4, desktopWidth);
+        const int32_t roomHeight = std::max(height / 4, desktopHeight - WINDOW_FRAME_ALLOWANCE);
+        return {std::clamp(remembered.width, std::max(1, width / 4), roomWidth),
+                std::clamp(remembered.height, std::max(1, height / 4), roomHeight)};
+    }
+    const int32_t scale = ComfortableWindowScale(desktopWidth, desktopHeight, width, height);
+    return {width * scale, height * scale};
 }

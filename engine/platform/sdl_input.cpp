@@ -3,8 +3,21 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
+
+namespace {
+
+// The slots that exist, so that two slots never hold the same pad and the keyboard can ask
+// about Start and Back.
+std::vector<TSdlJoystickDevice*>& Slots() {
+    static std::vector<TSdlJoystickDevice*> slots;
+    return slots;
+}
+
+} // namespace
 
 void BuildSdlScanCodeMap(uint8_t map[KEY_COUNT]) {
     std::memset(map, 0, KEY_COUNT);
@@ -53,6 +66,9 @@ bool TSdlKeyboardDevice::ReadState(uint8_t state[KEY_COUNT]) {
     for (int32_t s = 0; s < KEY_COUNT; ++s) {
         state[s] = (s < count && keys[s] != 0) ? 0x80 : 0;
     }
+    if (PadEscapeHeld()) {
+        state[SDL_SCANCODE_ESCAPE] = 0x80;
+    }
     return true;
 }
 
@@ -66,25 +82,78 @@ void LoadControllerMappings() {
     }
 }
 
-TSdlJoystickDevice::TSdlJoystickDevice(int32_t index) {
-    if (index < 0 || index >= SDL_NumJoysticks()) {
-        return;
-    }
-    if (SDL_IsGameController(index)) {
-        controller = SDL_GameControllerOpen(index);
-    }
-    if (controller == nullptr) {
-        joystick = SDL_JoystickOpen(index);
-    }
+TSdlJoystickDevice::TSdlJoystickDevice(int32_t slot) {
+    // Slots are made in order; the pads attached now go to them in SDL's order.
+    (void)slot;
+    Slots().push_back(this);
+    Refresh();
 }
 
 TSdlJoystickDevice::~TSdlJoystickDevice() {
+    Close();
+    auto& slots = Slots();
+    slots.erase(std::remove(slots.begin(), slots.end(), this), slots.end());
+}
+
+void TSdlJoystickDevice::Close() {
     if (controller != nullptr) {
         SDL_GameControllerClose(controller);
     }
     if (joystick != nullptr) {
         SDL_JoystickClose(joystick);
     }
+    controller = nullptr;
+    joystick = nullptr;
+    instance = -1;
+}
+
+void TSdlJoystickDevice::Refresh() {
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) {
+        return;
+    }
+    // Device additions and removals reach SDL's lists through its event pump.
+    SDL_JoystickUpdate();
+    if (controller != nullptr && !SDL_GameControllerGetAttached(controller)) {
+        Close();
+    } else if (joystick != nullptr && !SDL_JoystickGetAttached(joystick)) {
+        Close();
+    }
+    if (HasPad()) {
+        return;
+    }
+    const int count = SDL_NumJoysticks();
+    for (int index = 0; index < count; ++index) {
+        const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(index);
+        const auto& slots = Slots();
+        const bool taken = std::any_of(slots.begin(), slots.end(), [&](const auto* other) {
+            return other != this && other->instance == id;
+        });
+        if (id < 0 || taken) {
+            continue;
+        }
+        if (SDL_IsGameController(index)) {
+            controller = SDL_GameControllerOpen(index);
+        }
+        if (controller == nullptr) {
+            joystick = SDL_JoystickOpen(index);
+        }
+        if (HasPad()) {
+            instance = id;
+            return;
+        }
+    }
+}
+
+bool TSdlJoystickDevice::EscapeHeld() const {
+    return controller != nullptr &&
+           (SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_START) != 0 ||
+            SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_BACK) != 0);
+}
+
+bool PadEscapeHeld() {
+    const auto& slots = Slots();
+    return std::any_of(slots.begin(), slots.end(),
+                       [](const TSdlJoystickDevice* slot) { return slot->EscapeHeld(); });
 }
 
 namespace {
@@ -96,18 +165,19 @@ int32_t Position(Sint16 axis) {
 } // namespace
 
 bool TSdlJoystickDevice::Read(uint32_t& buttons, int32_t& x, int32_t& y) {
+    Refresh();
+    // An empty slot reads as a pad let go: nothing held, the stick centred.
+    buttons = 0;
+    x = 32768;
+    y = 32768;
     bool left = false;
     bool right = false;
     bool up = false;
     bool down = false;
     if (controller != nullptr) {
-        if (!SDL_GameControllerGetAttached(controller)) {
-            return false;
-        }
         const SDL_GameControllerButton order[4] = {SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_A,
                                                    SDL_CONTROLLER_BUTTON_B,
                                                    SDL_CONTROLLER_BUTTON_Y};
-        buttons = 0;
         for (uint32_t i = 0; i < 4; ++i) {
             if (SDL_GameControllerGetButton(controller, order[i]) != 0) {
                 buttons |= 1u << i;
@@ -120,10 +190,6 @@ bool TSdlJoystickDevice::Read(uint32_t& buttons, int32_t& x, int32_t& y) {
         up = SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_DPAD_UP) != 0;
         down = SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_DPAD_DOWN) != 0;
     } else if (joystick != nullptr) {
-        if (!SDL_JoystickGetAttached(joystick)) {
-            return false;
-        }
-        buttons = 0;
         int count = SDL_JoystickNumButtons(joystick);
         for (int i = 0; i < 4 && i < count; ++i) {
             if (SDL_JoystickGetButton(joystick, i) != 0) {
@@ -139,8 +205,6 @@ bool TSdlJoystickDevice::Read(uint32_t& buttons, int32_t& x, int32_t& y) {
             up = (hat & SDL_HAT_UP) != 0;
             down = (hat & SDL_HAT_DOWN) != 0;
         }
-    } else {
-        return false;
     }
     // The d-pad counts as the stick pushed all the way.
     if (left != right) {

@@ -40,7 +40,35 @@ bool DecodeUtf8(const unsigned char*& p, uint32_t& codePoint) {
     return true;
 }
 
+bool gOpensComfortable = false;
+TWindowSize gRemembered;
+
+// The client size a new window opens at.
+void StartSize(int32_t width, int32_t height, int& startWidth, int& startHeight) {
+    startWidth = width;
+    startHeight = height;
+    SDL_Rect desktop{};
+    if (!gOpensComfortable || SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
+        return;
+    }
+    const TWindowSize size = StartWindowSize(desktop.w, desktop.h, width, height, gRemembered);
+    startWidth = size.width;
+    startHeight = size.height;
+}
+
 } // namespace
+
+void TPlatformWindow::SetOpensComfortable(bool comfortable, TWindowSize remembered) {
+    gOpensComfortable = comfortable;
+    gRemembered = remembered;
+}
+
+TWindowSize TPlatformWindow::GetWindowSize() const {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    return {windowWidth, windowHeight};
+}
 
 TPlatformWindow::TPlatformWindow(const char* title, int32_t width, int32_t height, bool fullScreen,
                                  TWindowApi api)
@@ -48,19 +76,29 @@ TPlatformWindow::TPlatformWindow(const char* title, int32_t width, int32_t heigh
     if (!session.IsReady()) {
         throw TError(ERR_DEVICE, "Can\u00b4t create a window");
     }
-    uint32_t flags = SDL_WINDOW_RESIZABLE;
+    // High-DPI desktops give the drawable its real pixels; the viewport is placed from them.
+    uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullScreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     if (api == TWindowApi::OPENGL) {
         flags |= SDL_WINDOW_OPENGL;
     }
+    int startWidth = width;
+    int startHeight = height;
+    if (!fullScreen) {
+        StartSize(width, height, startWidth, startHeight);
+    }
     window = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED,
-                              SDL_WINDOWPOS_CENTERED, width, height, flags);
+                              SDL_WINDOWPOS_CENTERED, startWidth, startHeight, flags);
     if (window == nullptr) {
         throw TError(ERR_DEVICE, "No se puede crear la ventana");
     }
     windowId = SDL_GetWindowID(window);
+    // Every backend's window comes up in front with the keyboard focus, also after the launcher
+    // window has just closed.
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
     SDL_SetWindowMinimumSize(window, width / 4 > 0 ? width / 4 : 1,
                              height / 4 > 0 ? height / 4 : 1);
 }

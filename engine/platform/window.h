@@ -18,7 +18,14 @@ enum class TWindowApi {
 
 class TPlatformWindow {
 public:
-    // width x height is the picture size; the window starts at that client size. Throws TError
+    // When on, a window (not full screen) opens at the size remembered from the last run, or at
+    // the whole multiple of the picture size that fits the desktop comfortably, rather than at
+    // the picture size (StartWindowSize). Off at start, so that tests and automation get the
+    // picture's own size.
+    static void SetOpensComfortable(bool comfortable, TWindowSize remembered = {});
+
+    // width x height is the picture size; the window starts at that client size, or at a
+    // multiple of it (SetOpensComfortable). Throws TError
     // code 4 when SDL or the window cannot be made.
     TPlatformWindow(const char* title, int32_t width, int32_t height, bool fullScreen,
                     TWindowApi api);
@@ -36,6 +43,8 @@ public:
     // Where the picture goes, in drawable pixels (what a renderer or GL viewport uses).
     TViewport GetViewport() const;
     void GetDrawableSize(int32_t& width, int32_t& height) const;
+    // The client size in the desktop's units (what a player resizes).
+    TWindowSize GetWindowSize() const;
 
     // The cursor is over the client area, edges included.
     bool IsCursorInside() const;

@@ -5,7 +5,8 @@
 #include "engine/res/disk_path.h"
 
 void TFileSystem::AddSearchPath(const char* prefix) {
-    prefixes.emplace_back(prefix ? prefix : "");
+    const std::string text = prefix ? prefix : "";
+    prefixes.push_back({text, text});
 }
 
 bool TFileSystem::AddPack(const char* fileName) {
@@ -18,11 +19,12 @@ bool TFileSystem::AddPack(const char* fileName) {
 }
 
 void TFileSystem::MountGameData(const char* packName) {
-    if (!AddPack(packName)) {
+    if (!AddPack((dataFolder + packName).c_str())) {
         throw TError(ERR_BAD_DATA, std::string("Can't open ") + packName);
     }
-    AddSearchPath("");
-    AddSearchPath("Datos\\");
+    for (const char* prefix : {"", "Datos\\"}) {
+        prefixes.push_back({dataFolder + prefix, prefix});
+    }
 }
 
 std::unique_ptr<TStream> TFileSystem::Open(const char* name, const char* mode) {
@@ -30,12 +32,13 @@ std::unique_ptr<TStream> TFileSystem::Open(const char* name, const char* mode) {
         return nullptr;
     }
     for (auto prefix = prefixes.rbegin(); prefix != prefixes.rend(); ++prefix) {
-        std::string fullName = *prefix + name;
-        if (FILE* file = OpenDiskFile(fullName.c_str(), mode)) {
+        const std::string diskName = prefix->disk + name;
+        if (FILE* file = OpenDiskFile(diskName.c_str(), mode)) {
             return std::make_unique<TFileStream>(file, name);
         }
+        const std::string packName = prefix->pack + name;
         for (auto pack = packs.rbegin(); pack != packs.rend(); ++pack) {
-            if (auto stream = (*pack)->Open(fullName.c_str())) {
+            if (auto stream = (*pack)->Open(packName.c_str())) {
                 return stream;
             }
         }

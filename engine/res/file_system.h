@@ -19,14 +19,24 @@ public:
     // cannot be opened; a damaged index throws TError 9 "Pack file fail".
     bool AddPack(const char* fileName);
 
-    // The game's data: the pack must open ("Can't open Datos.ppk" otherwise), then the working
-    // directory and "Datos\" are searched, "Datos\" first.
+    // The folder the game's data is mounted from (ends with '/'); empty, the working directory.
+    void SetDataFolder(const std::string& folder) { dataFolder = folder; }
+
+    // The game's data: the pack must open ("Can't open Datos.ppk" otherwise), then the data
+    // folder and its "Datos\" are searched, "Datos\" first.
     void MountGameData(const char* packName = "Datos.ppk");
 
     // Null when the name is found nowhere. mode ("rt", "rb") applies to disk files only.
     std::unique_ptr<TStream> Open(const char* name, const char* mode);
 
 private:
-    std::vector<std::string> prefixes;             // oldest first; searched from the back
+    // A search prefix as it goes to the disk (with the data folder in front) and into the packs.
+    struct TPrefix {
+        std::string disk;
+        std::string pack;
+    };
+
+    std::string dataFolder;
+    std::vector<TPrefix> prefixes;                 // oldest first; searched from the back
     std::vector<std::unique_ptr<TPackFile>> packs; // oldest first; searched from the back
 };

@@ -159,6 +159,23 @@ TEST_F(ProgramTest, AFatalErrorIsShownAndEndsWithStatusOne) {
     EXPECT_EQ(broken.code, 1);
 }
 
+TEST_F(ProgramTest, AMissingSoundDeviceIsSaidOnceAndTheGameRunsOn) {
+    if (!packFound) {
+        GTEST_SKIP() << "the content pack is not built";
+    }
+    // OpenAL Soft with no driver it knows opens no device.
+    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+    const TToolRun run = Run(Headless({"--steps", "20"}));
+    UseHeadlessDrivers();
+    EXPECT_EQ(run.code, 0) << run.err;
+    const size_t first = run.err.find("silently");
+    ASSERT_NE(first, std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("silently", first + 1), std::string::npos) << run.err;
+
+    const TToolRun quiet = Run(Headless({"--steps", "20"}));
+    EXPECT_EQ(quiet.err.find("silently"), std::string::npos) << quiet.err;
+}
+
 TEST_F(ProgramTest, ExitInTheLauncherOpensNothingAndWritesNothing) {
     const std::string settings = "Render Software\nBpp 32\nVerticalSync Off\nMode Window\n";
     dir.Write("system.cfg", settings);

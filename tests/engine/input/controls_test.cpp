@@ -1,6 +1,7 @@
 #include "engine/input/controls.h"
 
 #include "engine/input/joystick.h"
+#include "engine/input/key_bindings.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/mouse.h"
 
@@ -39,6 +40,30 @@ struct Input {
     uint32_t buttons = 0;
     int32_t x = 32768, y = 32768;
 };
+
+// The controls after two reads as the display makes them: roll the state over, then read anew.
+TControls ReadTwice(const Input& before, const Input& now, bool mouseDown) {
+    TKeyboard keyboard;
+    TJoystick joystick;
+    joystick.setPresent(true);
+    TMouse mouse;
+    for (const Input* input : {&before, &now}) {
+        keyboard.rollOver();
+        for (int32_t k = 0; k < KEY_COUNT; ++k) {
+            keyboard.setDown(k, false);
+        }
+        for (int32_t k : input->keys) {
+            keyboard.setDown(k, true);
+        }
+        joystick.rollOver();
+        joystick.setState(input->buttons, input->x, input->y);
+    }
+    mouse.resetFrame();
+    if (mouseDown) {
+        mouse.pressButton(TMouse::BUTTON_LEFT);
+    }
+    return ReadControls(keyboard, joystick, mouse);
+}
 
 } // namespace
 
@@ -87,28 +112,48 @@ TEST(Controls, FromKeyboardJoystickAndMouse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TKeyboard keyboard;
-        TJoystick joystick;
-        joystick.setPresent(true);
-        TMouse mouse;
-        // Two reads as the display makes them: roll the state over, then read anew.
-        for (const Input* input : {&c.before, &c.now}) {
-            keyboard.rollOver();
-            for (int32_t k = 0; k < KEY_COUNT; ++k) {
-                keyboard.setDown(k, false);
-            }
-            for (int32_t k : input->keys) {
-                keyboard.setDown(k, true);
-            }
-            joystick.rollOver();
-            joystick.setState(input->buttons, input->x, input->y);
-        }
-        mouse.resetFrame();
-        if (c.mouseDown) {
-            mouse.pressButton(TMouse::BUTTON_LEFT);
-        }
-        for (const auto& [name, value] : Flags(ReadControls(keyboard, joystick, mouse))) {
+        for (const auto& [name, value] : Flags(ReadTwice(c.before, c.now, c.mouseDown))) {
             EXPECT_EQ(value, c.on.count(name) == 1) << name;
         }
     }
+}
+
+TEST(Controls, RemappedKeysAndPadButtonsStandForTheirActions) {
+    TKeyBindings bindings;
+    bindings.SetKeys(TAction::LEFT, {KeyCodeOfLetter('A')});
+    bindings.SetKeys(TAction::JUMP, {KeyCodeOfLetter('W'), KEY_SPACE});
+    bindings.SetKeys(TAction::FIRE, {KeyCodeOfLetter('J')});
+    bindings.SetKeys(TAction::PAUSE, {KeyCodeOfLetter('P')});
+    ASSERT_TRUE(bindings.SetPadButtons(3, 4));
+    SetKeyBindings(bindings);
+    struct Case {
+        const char* what;
+        Input now;
+        std::set<std::string> on;
+    };
+    const std::vector<Case> cases = {
+        {"A runs left", {{KeyCodeOfLetter('A')}}, {"left", "leftPressed"}},
+        {"the arrow no longer does", {{KEY_LEFT}}, {}},
+        {"W jumps", {{KeyCodeOfLetter('W')}}, {"jump", "jumpPressed"}},
+        {"Up still climbs but no longer jumps", {{KEY_UP}}, {"up", "upPressed"}},
+        {"Space jumps and still accepts",
+         {{KEY_SPACE}},
+         {"jump", "jumpPressed", "accept", "acceptPressed"}},
+        {"J fires", {{KeyCodeOfLetter('J')}}, {"fire", "firePressed", "accept", "acceptPressed"}},
+        {"Ctrl no longer fires", {{KEY_LCONTROL}}, {}},
+        {"P pauses", {{KeyCodeOfLetter('P')}}, {"escape", "escapePressed"}},
+        {"Escape always pauses", {{KEY_ESCAPE}}, {"escape", "escapePressed"}},
+        {"button 3 jumps", {{}, 4}, {"jump", "jumpPressed", "any", "anyPressed"}},
+        {"button 4 fires",
+         {{}, 8},
+         {"fire", "firePressed", "accept", "acceptPressed", "any", "anyPressed"}},
+        {"button 1 does nothing of its own", {{}, 1}, {"any", "anyPressed"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [name, value] : Flags(ReadTwice({}, c.now, false))) {
+            EXPECT_EQ(value, c.on.count(name) == 1) << name;
+        }
+    }
+    SetKeyBindings(TKeyBindings());
 }

@@ -2,28 +2,68 @@
 
 #include <gtest/gtest.h>
 
-TEST(Letterbox, PictureKeepsItsAspectGrowingByWholeMultiplesWhenItFits) {
+#include <string>
+
+TEST(Letterbox, PictureKeepsItsAspectFillingTheDesktopOrByWholeMultiples) {
     struct Case {
         int32_t outerWidth, outerHeight;
-        TViewport expected;
+        TViewport fit;
+        TViewport whole;
     };
     const Case cases[] = {
-        {640, 480, {0, 0, 640, 480}},       // the window's own size
-        {1280, 960, {0, 0, 1280, 960}},     // twice
-        {1920, 1080, {320, 60, 1280, 960}}, // full HD: twice, bars on every side
-        {800, 480, {80, 0, 640, 480}},      // wider window: bars left and right
-        {640, 600, {0, 60, 640, 480}},      // taller window: bars top and bottom
-        {320, 480, {0, 120, 320, 240}},     // smaller than the picture: scaled down to fit
-        {640, 240, {160, 0, 320, 240}},
-        {0, 480, {0, 0, 0, 0}}, // minimised
-        {1, 1, {0, 0, 1, 1}},
+        // desktops
+        {1024, 768, {0, 0, 1024, 768}, {192, 144, 640, 480}},
+        {1366, 768, {171, 0, 1024, 768}, {363, 144, 640, 480}},
+        {1920, 1080, {240, 0, 1440, 1080}, {320, 60, 1280, 960}},
+        {2560, 1440, {320, 0, 1920, 1440}, {320, 0, 1920, 1440}},
+        {3840, 2160, {480, 0, 2880, 2160}, {640, 120, 2560, 1920}},
+        // windows
+        {640, 480, {0, 0, 640, 480}, {0, 0, 640, 480}},
+        {800, 480, {80, 0, 640, 480}, {80, 0, 640, 480}},
+        {640, 600, {0, 60, 640, 480}, {0, 60, 640, 480}},
+        {700, 700, {0, 87, 700, 525}, {30, 110, 640, 480}},
+        // smaller than the picture: both scale down to fit
+        {320, 480, {0, 120, 320, 240}, {0, 120, 320, 240}},
+        {640, 240, {160, 0, 320, 240}, {160, 0, 320, 240}},
+        {0, 480, {0, 0, 0, 0}, {0, 0, 0, 0}}, // minimised
+        {1, 1, {0, 0, 1, 1}, {0, 0, 1, 1}},
     };
     for (const Case& c : cases) {
-        TViewport v = ComputeLetterbox(c.outerWidth, c.outerHeight, 640, 480);
-        EXPECT_EQ(v.x, c.expected.x) << c.outerWidth << "x" << c.outerHeight;
-        EXPECT_EQ(v.y, c.expected.y) << c.outerWidth << "x" << c.outerHeight;
-        EXPECT_EQ(v.width, c.expected.width) << c.outerWidth << "x" << c.outerHeight;
-        EXPECT_EQ(v.height, c.expected.height) << c.outerWidth << "x" << c.outerHeight;
+        for (TPictureScaling scaling : {TPictureScaling::FIT, TPictureScaling::WHOLE}) {
+            const TViewport& expected = scaling == TPictureScaling::FIT ? c.fit : c.whole;
+            TViewport v = ComputeLetterbox(c.outerWidth, c.outerHeight, 640, 480, scaling);
+            const std::string what = std::to_string(c.outerWidth) + "x" +
+                                     std::to_string(c.outerHeight) +
+                                     (scaling == TPictureScaling::FIT ? " fit" : " whole");
+            EXPECT_EQ(v.x, expected.x) << what;
+            EXPECT_EQ(v.y, expected.y) << what;
+            EXPECT_EQ(v.width, expected.width) << what;
+            EXPECT_EQ(v.height, expected.height) << what;
+        }
+    }
+}
+
+TEST(Letterbox, TheProcessWideScalingIsUsedByDefault) {
+    EXPECT_EQ(GetPictureScaling(), TPictureScaling::FIT);
+    EXPECT_EQ(ComputeLetterbox(1920, 1080, 640, 480).width, 1440);
+    SetPictureScaling(TPictureScaling::WHOLE);
+    EXPECT_EQ(ComputeLetterbox(1920, 1080, 640, 480).width, 1280);
+    SetPictureScaling(TPictureScaling::FIT);
+}
+
+TEST(Letterbox, WindowsOpenAtAWholeMultipleThatFitsTheDesktop) {
+    struct Case {
+        int32_t desktopWidth, desktopHeight;
+        int32_t scale;
+    };
+    const Case cases[] = {
+        {1024, 768, 1},  {1366, 768, 1}, {1920, 1080, 2}, {2560, 1440, 2},
+        {3840, 2160, 4}, {800, 600, 1},  {320, 200, 1}, // too small: still the picture's size
+        {5120, 2880, 5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ComfortableWindowScale(c.desktopWidth, c.desktopHeight, 640, 480), c.scale)
+            << c.desktopWidth << "x" << c.desktopHeight;
     }
 }
 
@@ -49,5 +89,26 @@ TEST(Letterbox, WindowPointsMapBackToPictureCoordinates) {
         MapToPicture(c.viewport, 640, 480, c.outerX, c.outerY, x, y);
         EXPECT_EQ(x, c.x) << c.outerX << "," << c.outerY;
         EXPECT_EQ(y, c.y) << c.outerX << "," << c.outerY;
+    }
+}
+
+TEST(Letterbox, ARememberedWindowSizeIsKeptOnTheDesktop) {
+    struct Case {
+        int32_t desktopWidth, desktopHeight;
+        TWindowSize remembered;
+        TWindowSize expected;
+    };
+    const Case cases[] = {
+        {1920, 1080, {}, {1280, 960}},          // none: the comfortable multiple
+        {1920, 1080, {1000, 700}, {1000, 700}}, // any size the player chose
+        {1366, 768, {2560, 1920}, {1366, 768 - WINDOW_FRAME_ALLOWANCE}}, // a smaller desktop
+        {1920, 1080, {10, 10}, {160, 120}},  // no smaller than a quarter
+        {1920, 1080, {0, 700}, {1280, 960}}, // half a size is none
+    };
+    for (const Case& c : cases) {
+        const TWindowSize size =
+            StartWindowSize(c.desktopWidth, c.desktopHeight, 640, 480, c.remembered);
+        EXPECT_EQ(size, c.expected) << c.remembered.width << "x" << c.remembered.height << " on "
+                                    << c.desktopWidth << "x" << c.desktopHeight;
     }
 }

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 TEST(SdlInput, ScanCodesMapToKeyCodes) {
@@ -71,17 +72,147 @@ TEST(SdlInput, KeyboardReadsNothingWhileUnacquired) {
     EXPECT_TRUE(device.ReadState(state));
 }
 
-TEST(SdlInput, MissingJoysticksAreAbsentAndNeverAnswer) {
+TEST(SdlInput, EmptySlotsReadAsReleasedAndCentred) {
     TSdlSession session(TSdlSession::CONTROLLERS);
     ASSERT_TRUE(session.IsReady());
-    for (int32_t index : {-1, SDL_NumJoysticks(), 7}) {
-        TSdlJoystickDevice device(index);
-        EXPECT_FALSE(device.IsPresent()) << index;
-        uint32_t buttons = 99;
-        int32_t x = 5;
-        int32_t y = 6;
-        EXPECT_FALSE(device.Read(buttons, x, y));
-        EXPECT_EQ(buttons, 99u);
-        EXPECT_EQ(x, 5);
+    ASSERT_EQ(SDL_NumJoysticks(), 0);
+    TSdlJoystickDevice device(0);
+    EXPECT_TRUE(device.IsPresent());
+    EXPECT_FALSE(device.HasPad());
+    uint32_t buttons = 99;
+    int32_t x = 5;
+    int32_t y = 6;
+    EXPECT_TRUE(device.Read(buttons, x, y));
+    EXPECT_EQ(buttons, 0u);
+    EXPECT_EQ(x, 32768);
+    EXPECT_EQ(y, 32768);
+}
+
+namespace {
+
+// A pad made through SDL's virtual joysticks: a game controller with every button and axis.
+class VirtualPad {
+public:
+    VirtualPad() {
+        index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+        if (index >= 0) {
+            handle = SDL_JoystickOpen(index); // the virtual pad is driven through a handle
+        }
     }
+    ~VirtualPad() { Unplug(); }
+    VirtualPad(const VirtualPad&) = delete;
+    VirtualPad& operator=(const VirtualPad&) = delete;
+
+    bool Ready() const { return handle != nullptr; }
+    void Press(SDL_GameControllerButton button, bool down) {
+        SDL_JoystickSetVirtualButton(handle, button, down ? 1 : 0);
+        SDL_JoystickUpdate();
+    }
+    void Unplug() {
+        if (handle == nullptr) {
+            return;
+        }
+        const int device = DeviceIndex();
+        SDL_JoystickClose(handle);
+        handle = nullptr;
+        SDL_JoystickDetachVirtual(device);
+        SDL_JoystickUpdate();
+    }
+
+private:
+    int DeviceIndex() const {
+        const SDL_JoystickID id = SDL_JoystickInstanceID(handle);
+        for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) {
+                return i;
+            }
+        }
+        return -1;
+    }
+
+    int index = -1;
+    SDL_Joystick* handle = nullptr;
+};
+
+struct PadRead {
+    bool answered = false;
+    uint32_t buttons = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+PadRead ReadPad(TSdlJoystickDevice& device) {
+    PadRead read;
+    read.answered = device.Read(read.buttons, read.x, read.y);
+    return read;
+}
+
+} // namespace
+
+TEST(SdlInput, PadsComeAndGoWhileTheGameRuns) {
+    TSdlSession session(TSdlSession::CONTROLLERS);
+    ASSERT_TRUE(session.IsReady());
+    TSdlJoystickDevice first(0);
+    TSdlJoystickDevice second(1);
+    EXPECT_FALSE(first.HasPad());
+
+    // Switched on after the start: the first slot takes it, the second stays empty.
+    auto pad = std::make_unique<VirtualPad>();
+    ASSERT_TRUE(pad->Ready()) << SDL_GetError();
+    pad->Press(SDL_CONTROLLER_BUTTON_A, true);
+    PadRead read = ReadPad(first);
+    EXPECT_TRUE(first.HasPad());
+    EXPECT_EQ(read.buttons, 2u) << "A is button 2";
+    ReadPad(second);
+    EXPECT_FALSE(second.HasPad());
+
+    // A second pad goes to the second slot.
+    VirtualPad other;
+    ASSERT_TRUE(other.Ready());
+    ReadPad(second);
+    EXPECT_TRUE(second.HasPad());
+
+    // Unplugged mid-press: the slot lets go of everything it held.
+    pad->Unplug();
+    read = ReadPad(first);
+    EXPECT_TRUE(read.answered);
+    EXPECT_EQ(read.buttons, 0u);
+    EXPECT_EQ(read.x, 32768);
+    EXPECT_FALSE(first.HasPad()) << "the other pad stays with the second slot";
+    EXPECT_TRUE(second.HasPad());
+
+    // Plugged in again, it is read again.
+    pad = std::make_unique<VirtualPad>();
+    ASSERT_TRUE(pad->Ready());
+    pad->Press(SDL_CONTROLLER_BUTTON_X, true);
+    read = ReadPad(first);
+    EXPECT_TRUE(first.HasPad());
+    EXPECT_EQ(read.buttons, 1u) << "X is button 1";
+}
+
+TEST(SdlInput, StartAndBackReadAsEscape) {
+    TSdlSession session(TSdlSession::VIDEO | TSdlSession::CONTROLLERS);
+    ASSERT_TRUE(session.IsReady());
+    TSdlJoystickDevice slot(0);
+    VirtualPad pad;
+    ASSERT_TRUE(pad.Ready());
+    slot.Refresh();
+    ASSERT_TRUE(slot.HasPad());
+    TSdlKeyboardDevice keyboard;
+    uint8_t state[KEY_COUNT];
+    for (SDL_GameControllerButton button :
+         {SDL_CONTROLLER_BUTTON_START, SDL_CONTROLLER_BUTTON_BACK}) {
+        pad.Press(button, true);
+        ASSERT_TRUE(keyboard.ReadState(state));
+        EXPECT_EQ(state[SDL_SCANCODE_ESCAPE], 0x80) << button;
+        pad.Press(button, false);
+        ASSERT_TRUE(keyboard.ReadState(state));
+        EXPECT_EQ(state[SDL_SCANCODE_ESCAPE], 0) << button;
+    }
+    // Without the focus the pad's buttons are not keys either.
+    pad.Press(SDL_CONTROLLER_BUTTON_START, true);
+    keyboard.Unacquire();
+    ASSERT_TRUE(keyboard.ReadState(state));
+    EXPECT_EQ(state[SDL_SCANCODE_ESCAPE], 0);
 }

@@ -168,7 +168,12 @@ TEST_F(WindowTest, FullScreenIsTheDesktopModeWithTheViewportScaled) {
     window->SetFullScreen(true);
     EXPECT_TRUE(window->IsFullScreen());
     TViewport viewport = window->GetViewport();
-    EXPECT_EQ(viewport.width, 640); // 1024 x 768: once, centred
+    EXPECT_EQ(viewport.width, 1024); // 1024 x 768: filled, aspect kept
+    EXPECT_EQ(viewport.x, 0);
+    SetPictureScaling(TPictureScaling::WHOLE);
+    viewport = window->GetViewport();
+    SetPictureScaling(TPictureScaling::FIT);
+    EXPECT_EQ(viewport.width, 640); // whole multiples: once, centred
     EXPECT_EQ(viewport.x, (1024 - 640) / 2);
     window->SetFullScreen(false);
     EXPECT_FALSE(window->IsFullScreen());

@@ -60,6 +60,44 @@ TEST(TFileSystem, SearchOrderOverDiskAndPack) {
     EXPECT_EQ(files.Open(nullptr, "rb"), nullptr);
 }
 
+TEST(TFileSystem, AnInstalledDataFolderIsSearchedLikeTheWorkingFolder) {
+    // The pack and its loose overrides live in the data folder; the working folder holds only
+    // the player's files.
+    TempDir dir;
+    dir.Write("share/Datos.ppk", PackRecord("Datos\\Z.txt", "pack Datos Z") +
+                                     PackRecord("W.txt", "pack W") + PackRecord("V.txt", "pack V"));
+    dir.Write("share/Datos/Mapas/X.txt", "data Datos X");
+    dir.Write("share/V.txt", "data V");
+    dir.Write("home/saved.dat", "users");
+    dir.Write("home/W.txt", "home W");
+    WorkingDirectory here(dir.Path() + "/home");
+
+    TFileSystem files;
+    files.AddSearchPath("");
+    files.SetDataFolder(dir.Path() + "/share/");
+    files.MountGameData();
+    struct Case {
+        const char* name;
+        const char* content;
+    };
+    const Case cases[] = {
+        {"Mapas\\X.txt", "data Datos X"}, // loose in the data folder's Datos
+        {"Z.txt", "pack Datos Z"},        // the pack's own names keep their prefixes
+        {"V.txt", "data V"},              // a loose file overrides the pack
+        {"W.txt", "pack W"},              // the pack comes before the working folder
+        {"saved.dat", "users"},           // the player's files from the working folder
+    };
+    for (const Case& c : cases) {
+        auto stream = files.Open(c.name, "rb");
+        ASSERT_NE(stream, nullptr) << c.name;
+        EXPECT_EQ(ReadAll(*stream), c.content) << c.name;
+    }
+
+    TFileSystem missing;
+    missing.SetDataFolder(dir.Path() + "/nowhere/");
+    EXPECT_THROW(missing.MountGameData(), TError);
+}
+
 TEST(TFileSystem, NothingIsFoundWithoutAPrefix) {
     TempDir dir;
     dir.Write("a.txt", "a");
