@@ -22,9 +22,9 @@ const char* const FONT_NAME = "Fuentes\\Tarvo.txt";
 } // namespace
 
 TGame::TGame(TFileSystem& fileSystem, TDisplay& gameDisplay, TSoundSystem& soundSystem)
-    : files(&fileSystem), display(&gameDisplay), sound(&soundSystem),
+    : session(*this, run), files(&fileSystem), display(&gameDisplay), sound(&soundSystem),
       assets(std::make_unique<TAssetCache>(gameDisplay, fileSystem, &soundSystem)),
-      services{gameDisplay, *assets, random, gControls}, world(services, *this),
+      services{gameDisplay, *assets, random, gControls}, world(services, session),
       hiScoreMode(gameDisplay, soundSystem, *this) {
     files->MountGameData(PACK_NAME);
     for (const char* list : RESOURCE_LISTS) {
@@ -33,10 +33,8 @@ TGame::TGame(TFileSystem& fileSystem, TDisplay& gameDisplay, TSoundSystem& sound
     LoadSharedResources();
     RegisterEntities();
 
-    player = nullptr;
     StartLogo();
     showFps = false;
-    godMode = false;
 
     // A faulty users file drops the users but keeps the hi-scores read before the fault.
     users.LoadSavedUsers(*files, *sound);
@@ -45,7 +43,6 @@ TGame::TGame(TFileSystem& fileSystem, TDisplay& gameDisplay, TSoundSystem& sound
     }
     menu = std::make_unique<TMenu>(*display, *this);
     hud = std::make_unique<THud>(*display, *sound, assets->GetAnimations(), *this);
-    hiScoreFlash = 0.0f;
 }
 
 void TGame::LoadSharedResources() {
@@ -55,7 +52,6 @@ void TGame::LoadSharedResources() {
     imgLogo = display->GetImage("Graficos\\Guis\\Ombra.png");
     sndPoints = sound->GetSound("Sonidos\\Puntos.wav", 3);
     sndYeah = sound->GetSound("Sonidos\\Yeah.wav", 1);
-    nextPosition.Clear();
     font = display->LoadFont(FONT_NAME);
     if (font == nullptr) {
         throw TError(ERR_FILE_NOT_FOUND, FONT_NAME);
@@ -63,24 +59,25 @@ void TGame::LoadSharedResources() {
     services.font = font;
     sndFall = sound->GetSound("Sonidos\\Caer.wav", 1);
     sndLife = sound->GetSound("Sonidos\\Vida.wav", 1);
+    session.fallSound = sndFall;
+    run.lifeSound = sndLife;
 }
 
 TGame::~TGame() {
     StopMusic();
     hud.reset();
     users.SaveSavedUsers(*sound);
-    tally.reset();
+    session.tally.reset();
     menu.reset();
     hiScoreMode.Close();
     menuBackground.reset();
     // The level's objects hold what the shared cache lent them.
-    level.reset();
+    session.Close();
     presentation.reset();
     for (TSurface* image : {imgReady, imgOhNo, imgAgain, imgLogo}) {
         display->Release(image);
     }
     assets->Release();
-    nextPosition.Clear();
 }
 
 void TGame::PlaySound(TSound* effect, float volume) {

@@ -6,9 +6,11 @@
 #include "app/control_tap.h"
 #include "app/hiscore_screen.h"
 #include "app/hud.h"
+#include "app/level_session.h"
 #include "app/menu.h"
 #include "app/menu_background.h"
 #include "app/presentation.h"
+#include "app/run_state.h"
 #include "app/tally.h"
 #include "app/users.h"
 #include "engine/core/random.h"
@@ -20,7 +22,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -34,8 +35,7 @@ class TSoundSystem;
 class TSurface;
 struct TControls;
 
-class TGame : public TWorldEvents,
-              public THudSource,
+class TGame : public THudSource,
               public THiScoreGame,
               public TPresentationHost,
               public TTallyGame,
@@ -48,9 +48,6 @@ public:
         MODE_LEVEL = 3,
         MODE_HISCORES = 4,
     };
-    static constexpr int32_t ITEM_SLOTS = 256;
-    static constexpr int32_t MAX_LIVES = 9;
-    static constexpr int32_t POINTS_PER_LIFE = 30000;
     static constexpr float LOGO_TIME = 5.0f;
     static constexpr const char* TITLE_MUSIC = "Musica\\Intro.mid";
     static constexpr const char* TUTORIAL_MAP = "Mapas\\Tutorial.txt";
@@ -67,6 +64,7 @@ public:
     void Draw();
     void PlayMusic(const char* name, bool loop) override;
     void StopMusic() override;
+    void OpenPauseMenu();
     void RequestQuit() override;
     // Fills gControls from the devices (or the tap).
     void ReadControls();
@@ -90,48 +88,24 @@ public:
     // tutorial is (for players who want one map, and for automation).
     void StartAtMap(const char* map);
     void GoToNext();
-    // The level's ways out; each does nothing outside play.
-    void LevelCompleted(const char* next) override;
-    void LevelExitFall(const char* next) override;
-    void LevelExitTimeUp(const char* next) override;
-    void LevelExitBonus(const char* next) override;
-    void TimeOut();
-    void PlayerLost();
-    bool AddScore(int32_t points) override;
-    bool AddLife() override;
-    void FollowCamera(float dt);
-    void BringToFront(TEntity* entity);
+    // The tally of the map just completed.
+    std::unique_ptr<TTally> MakeTally();
+    // Null when there is none.
+    TUser* CurrentUser();
+    const TUser* CurrentUser() const;
 
-    // TWorldEvents
-    bool IsItemTaken(int32_t index) override;
-    void SetItemTaken(int32_t index) override;
-    void SetItemsTotal(int32_t total) override { itemsTotal = total; }
-    void AddShotFired() override { ++shotsFired; }
-    void AddShotHit() override { ++shotsHit; }
-    TPlayer* GetPlayer() override { return player; }
-    void SetPlayer(TPlayer* hero) override { player = hero; }
-    void ClearPlayer(TPlayer& hero) override;
-    bool IsGodMode() override { return godMode; }
-    TLevel* GetLevel() override { return level.get(); }
-    TLevelState GetLevelState() override { return levelState; }
-    void AddAlien() override { ++aliensAlive; }
-    void RemoveAlien() override { --aliensAlive; }
-    int32_t GetAliensAlive() override { return aliensAlive; }
-    float GetLevelTime() override { return levelTime; }
-    void SetLevelTime(float seconds) override { levelTime = seconds; }
-    void StopLevelClock() override { levelTimerRunning = false; }
     // THudSource
-    bool HasHero() const override { return player != nullptr; }
+    bool HasHero() const override { return session.player != nullptr; }
     int32_t GetHeroEnergy() const override;
     int32_t GetHeroWeapon() const override;
-    int32_t GetLives() const override { return lives; }
-    int32_t GetScore() const override { return score; }
-    int32_t GetHiScoreRank() const override { return hiScoreRank; }
-    float GetHiScoreFlash() const override { return hiScoreFlash; }
-    float GetLevelTime() const override { return levelTime; }
+    int32_t GetLives() const override { return run.lives; }
+    int32_t GetScore() const override { return run.score; }
+    int32_t GetHiScoreRank() const override { return run.hiScoreRank; }
+    float GetHiScoreFlash() const override { return run.hiScoreFlash; }
+    float GetLevelTime() const override { return session.levelTime; }
     float GetTimeLimit() const override;
-    int32_t GetLevelState() const override { return levelState; }
-    bool IsGodMode() const override { return godMode; }
+    int32_t GetLevelState() const override { return session.state; }
+    bool IsGodMode() const override { return session.godMode; }
     const char* GetUserName() const override;
     // THiScoreGame
     const TControls& GetControls() const override;
@@ -142,11 +116,13 @@ public:
     // TPresentationHost, TTallyGame
     TFont* GetFont() override { return font; }
     void UpdateLevel(float dt) override;
+    bool AddScore(int32_t points) override { return run.AddScore(points); }
     void SetHeroEnergy(int32_t energy) override;
-    int32_t GetShotsFired() const override { return shotsFired; }
-    int32_t GetShotsHit() const override { return shotsHit; }
-    int32_t GetItemsTotal() const override { return itemsTotal; }
-    bool IsItemTaken(int32_t index) const override;
+    void SetLevelTime(float seconds) override { session.levelTime = seconds; }
+    int32_t GetShotsFired() const override { return run.shotsFired; }
+    int32_t GetShotsHit() const override { return run.shotsHit; }
+    int32_t GetItemsTotal() const override { return run.itemsTotal; }
+    bool IsItemTaken(int32_t index) const override { return run.IsItemTaken(index); }
     TUsers& GetUsers() override { return users; }
     const char* GetMapName() const override;
     // TMenuGame
@@ -154,26 +130,14 @@ public:
     void AddUser(const char* name) override;
     void DeleteCurrentUser() override;
 
-    // The game's state, in the order the game flow reads it.
+    // The game's state: the users, the run (score, lives, items), the map being played (its
+    // level, sub-state, clock and exits), the mode and the logo's timer.
     TUsers users;
-    TString nextPosition;
+    TRunState run;
+    TLevelSession session;
     float stateTimer = 0.0f;
-    float hiScoreFlash = 0.0f;
-    int32_t hiScoreRank = TUsers::HI_SCORE_COUNT;
-    std::array<bool, ITEM_SLOTS> itemTaken{};
     bool showFps = false;
-    bool levelTimerRunning = false;
-    float levelTime = 0.0f;
-    int32_t aliensAlive = 0;
-    bool godMode = false;
-    int32_t itemsTotal = 0;
-    int32_t lives = 0;
-    TPlayer* player = nullptr; // the level's
-    int32_t shotsFired = 0;
-    int32_t shotsHit = 0;
-    int32_t score = 0;
     int32_t mode = MODE_LOGO;
-    TLevelState levelState = LEVEL_READY;
 
     // A hash of what a run reached: mode, sub-state, score, lives, level clock, the hero's
     // position, state and energy, and the number of live objects of the level.
@@ -183,7 +147,7 @@ public:
     // are those the map's tally counts, taken of all).
     std::string StateLine() const;
 
-    TTally* getTally() const { return tally.get(); }
+    TTally* getTally() const { return session.tally.get(); }
     TMenu* getMenu() const { return menu.get(); }
     TMenuBackground* getMenuBackground() const { return menuBackground.get(); }
 
@@ -191,13 +155,8 @@ private:
     void LoadSharedResources();
     void RegisterEntities();
     void MakeMenuBackground();
-    // Null when there is none.
-    TUser* CurrentUser();
-    const TUser* CurrentUser() const;
-    void ClearItemsTaken() { itemTaken.fill(false); }
     // The level's mode work of one step, once the menu has let it run.
     void UpdateLevelMode(float dt);
-    void UpdateLevelState(float dt);
     void UpdateDebugKeys();
     void TrackHiScore(float dt);
     void DrawLogo();
@@ -232,8 +191,6 @@ private:
     std::unique_ptr<TMenuBackground> menuBackground;
     std::unique_ptr<TMenu> menu;
     std::unique_ptr<THud> hud;
-    std::unique_ptr<TTally> tally;
-    std::unique_ptr<TLevel> level;
     std::unique_ptr<TPresentation> presentation;
     THiScoreMode hiScoreMode;
 };

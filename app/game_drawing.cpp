@@ -62,9 +62,9 @@ void TGame::DrawLogo() {
 }
 
 void TGame::DrawLevelMode() {
-    level->Draw();
+    session.level->Draw();
     hud->Draw();
-    switch (levelState) {
+    switch (session.state) {
     case LEVEL_READY:
         DrawBanner(imgReady);
         break;
@@ -79,8 +79,8 @@ void TGame::DrawLevelMode() {
         DrawCentredText("Out of time!");
         break;
     case LEVEL_TALLY:
-        if (tally != nullptr) {
-            tally->Draw();
+        if (session.tally != nullptr) {
+            session.tally->Draw();
         }
         break;
     default:
@@ -93,7 +93,7 @@ void TGame::DrawBanner(TSurface* image) {
         return;
     }
     // In from the left in the first half second of the five, out to the right in the last.
-    const float t = stateTimer;
+    const float t = session.stateTimer;
     float shift = 0.0f;
     if (t < 0.5f) {
         shift = -2000.0f * (0.5f - t) * (0.5f - t);

@@ -1,5 +1,5 @@
-// TGame's flow: the modes and how they are entered, the starts of a game, the level's
-// sub-states and exits, score and lives, the camera and the live hi-score place.
+// TGame's flow: the modes and how they are entered, the starts of a game, moving on to what
+// follows a map, and the debug keys of a running level.
 #include "app/game.h"
 
 #include "app/globals.h"
@@ -25,7 +25,7 @@ bool NamesSlideShow(const TString& position) {
 // --- Modes -----------------------------------------------------------------------------------
 
 void TGame::DeleteLevel() {
-    level.reset();
+    session.Close();
     presentation.reset();
 }
 
@@ -67,24 +67,8 @@ void TGame::LoadLevel(const char* file) {
     menuBackground.reset();
     DeleteLevel();
     services.difficulty = users.GetDifficulty();
-    level = std::make_unique<TLevel>(world, entities);
-    itemsTotal = 0;
-    aliensAlive = 0;
-    level->Load(name.c_str());
-    level->SpawnEntities();
-    if (player == nullptr) {
-        throw TError(ERR_BAD_DATA, name.c_str());
-    }
+    session.Load(name.c_str(), world, entities);
     mode = MODE_LEVEL;
-    levelState = LEVEL_READY;
-    stateTimer = 5.0f;
-    shotsFired = 0;
-    shotsHit = 0;
-    levelTime = level->timeLimit;
-    level->camX = player->pos.x - 320.0f;
-    level->camY = player->pos.y - 140.0f;
-    level->ClampCamera();
-    levelTimerRunning = true;
 }
 
 void TGame::ShowHiScores() {
@@ -101,11 +85,9 @@ void TGame::EnterHiScoreMode() {
 
 void TGame::StartNewGame() {
     StopMusic();
-    ClearItemsTaken();
+    run.ClearItemsTaken();
     StartPresentation(INTRO_SHOW);
-    score = 0;
-    lives = 2;
-    hiScoreRank = TUsers::HI_SCORE_COUNT;
+    run.Start(2);
 }
 
 void TGame::ContinueGame() {
@@ -115,10 +97,8 @@ void TGame::ContinueGame() {
         return;
     }
     StopMusic();
-    score = 0;
-    lives = 2;
-    hiScoreRank = TUsers::HI_SCORE_COUNT;
-    ClearItemsTaken();
+    run.Start(2);
+    run.ClearItemsTaken();
     const std::string position = user->savedPosition.Get();
     if (NamesSlideShow(user->savedPosition)) {
         StartPresentation(position.c_str());
@@ -129,136 +109,37 @@ void TGame::ContinueGame() {
 
 void TGame::StartTutorial() {
     StopMusic();
-    ClearItemsTaken();
+    run.ClearItemsTaken();
     LoadLevel(TUTORIAL_MAP);
-    score = 0;
-    lives = 99999;
-    hiScoreRank = TUsers::HI_SCORE_COUNT;
+    run.Start(99999);
 }
 
 void TGame::StartAtMap(const char* map) {
     StopMusic();
-    ClearItemsTaken();
+    run.ClearItemsTaken();
     LoadLevel(map);
-    score = 0;
-    lives = 2;
-    hiScoreRank = TUsers::HI_SCORE_COUNT;
+    run.Start(2);
 }
 
 void TGame::GoToNext() {
-    ClearItemsTaken();
-    const std::string next = nextPosition.IsEmpty() ? "" : nextPosition.Get();
-    const bool show = NamesSlideShow(nextPosition);
-    nextPosition.Clear();
+    run.ClearItemsTaken();
+    const std::string next = session.nextPosition.IsEmpty() ? "" : session.nextPosition.Get();
+    const bool show = NamesSlideShow(session.nextPosition);
+    session.nextPosition.Clear();
     if (show) {
         StartPresentation(next.c_str());
     } else {
         LoadLevel(next.c_str());
     }
-    stateTimer = 5.0f;
+    session.stateTimer = TLevelSession::BANNER_TIME;
 }
 
-// --- Level exits -----------------------------------------------------------------------------
-
-void TGame::LevelCompleted(const char* next) {
-    if (levelState != LEVEL_PLAY) {
-        return;
-    }
-    nextPosition = next;
-    levelState = LEVEL_TALLY;
-    StopMusic();
-    tally = std::make_unique<TTally>(*display, *sound, *this);
-    stateTimer = 1.0f;
+std::unique_ptr<TTally> TGame::MakeTally() {
+    return std::make_unique<TTally>(*display, *sound, *this);
 }
 
-void TGame::LevelExitFall(const char* next) {
-    if (levelState != LEVEL_PLAY) {
-        return;
-    }
-    nextPosition = next;
-    levelState = LEVEL_TRANSITION;
-    StopMusic();
-    PlaySound(sndFall);
-    stateTimer = 2.0f;
-}
-
-void TGame::LevelExitTimeUp(const char* next) {
-    if (levelState != LEVEL_PLAY) {
-        return;
-    }
-    nextPosition = next;
-    levelState = LEVEL_TIMED_EXIT;
-    StopMusic();
-    PlaySound(sndFall);
-    stateTimer = 2.0f;
-}
-
-void TGame::LevelExitBonus(const char* next) {
-    if (levelState != LEVEL_PLAY) {
-        return;
-    }
-    nextPosition = next;
-    PlayMusic("Musica\\PasarABonus.mid", false);
-    levelState = LEVEL_TRANSITION;
-    stateTimer = 4.0f;
-}
-
-void TGame::TimeOut() {
-    levelTime = 0.0f;
-    // A drowning hero is already on his way out; the clock does not kill him a second time.
-    if (player != nullptr && player->state != TPlayer::DYING &&
-        player->state != TPlayer::DROWNING) {
-        levelState = LEVEL_DYING;
-        player->Die();
-    }
-}
-
-void TGame::PlayerLost() {
-    PlayMusic("Musica\\Pierde.mid", false);
-    if (lives < 1) {
-        levelState = LEVEL_GAME_OVER;
-    } else {
-        levelState = LEVEL_LIFE_LOST;
-        lives -= 1;
-    }
-    stateTimer = 5.0f;
-}
-
-// --- Score, lives, camera --------------------------------------------------------------------
-
-bool TGame::AddScore(int32_t points) {
-    const int32_t newScore = score + points;
-    if (newScore / POINTS_PER_LIFE > score / POINTS_PER_LIFE) {
-        score = newScore;
-        return AddLife();
-    }
-    score = newScore;
-    return false;
-}
-
-bool TGame::AddLife() {
-    PlaySound(sndLife);
-    if (lives >= MAX_LIVES) {
-        score += 10000;
-        return false;
-    }
-    lives += 1;
-    return true;
-}
-
-void TGame::FollowCamera(float dt) {
-    if (player == nullptr || level == nullptr) {
-        return;
-    }
-    const float t = dt < 1.0f ? dt : 1.0f;
-    level->camX = (player->pos.x + 1.6f * player->vel.x - 320.0f) * t + level->camX * (1.0f - t);
-    level->camY = (player->pos.y + 1.1f * player->vel.y - 140.0f) * t + level->camY * (1.0f - t);
-}
-
-void TGame::BringToFront(TEntity* entity) {
-    if (level != nullptr && entity != nullptr) {
-        level->BringToFront(entity);
-    }
+void TGame::OpenPauseMenu() {
+    menu->OpenPause();
 }
 
 // --- The level's step ------------------------------------------------------------------------
@@ -268,131 +149,23 @@ void TGame::UpdateLevelMode(float dt) {
     if (gDebugMode) {
         UpdateDebugKeys();
     }
-    UpdateLevelState(dt);
-    TrackHiScore(dt);
+    session.Update(dt);
+    run.TrackHiScore(users.hiScores, GetUserName(), CurrentUser(), dt, sndYeah);
 }
 
 void TGame::UpdateDebugKeys() {
     const TKeyboard& keyboard = display->getKeyboard();
-    if (keyboard.isPressed(KeyCodeOfLetter('E')) && player != nullptr) {
-        player->energy = TPlayer::MAX_ENERGY;
+    if (keyboard.isPressed(KeyCodeOfLetter('E')) && session.player != nullptr) {
+        session.player->energy = TPlayer::MAX_ENERGY;
     }
-    if (keyboard.isPressed(KeyCodeOfLetter('L')) && lives < MAX_LIVES) {
-        lives += 1;
+    if (keyboard.isPressed(KeyCodeOfLetter('L')) && run.lives < TRunState::MAX_LIVES) {
+        run.lives += 1;
     }
     if (keyboard.isPressed(KeyCodeOfLetter('G'))) {
-        godMode = !godMode;
+        session.godMode = !session.godMode;
     }
     if (keyboard.isPressed(KeyCodeOfLetter('S'))) {
-        score += (random.Next() % 12345) * 10;
-    }
-}
-
-void TGame::UpdateLevelState(float dt) {
-    switch (levelState) {
-    case LEVEL_READY:
-        stateTimer -= dt;
-        // A key skips the banner once it has come in.
-        if (stateTimer < 4.3f && stateTimer > 0.5f && gControls.any) {
-            stateTimer = 0.5f;
-        }
-        if (stateTimer < 0.0f) {
-            levelState = LEVEL_PLAY;
-        }
-        level->Update(dt);
-        break;
-    case LEVEL_PLAY:
-        if (levelTimerRunning) {
-            levelTime -= dt;
-        }
-        if (player != nullptr) {
-            FollowCamera(dt);
-        } else {
-            PlayerLost();
-        }
-        level->Update(dt);
-        if (levelTime < 0.0f) {
-            TimeOut();
-        }
-        if (gControls.escapePressed) {
-            menu->OpenPause();
-        }
-        break;
-    case LEVEL_LIFE_LOST:
-        stateTimer -= dt;
-        level->Update(dt);
-        if (stateTimer <= 0.0f) {
-            StopMusic();
-            LoadLevel(level->mapName.Get());
-        }
-        break;
-    case LEVEL_DYING:
-        if (player != nullptr) {
-            FollowCamera(dt);
-        } else {
-            PlayerLost();
-        }
-        level->Update(dt);
-        break;
-    case LEVEL_TIMED_EXIT:
-        stateTimer -= dt;
-        if (stateTimer < 0.0f) {
-            GoToNext();
-        }
-        break;
-    case LEVEL_TALLY:
-        if (!tally->Update(dt)) {
-            tally.reset();
-            levelState = LEVEL_TRANSITION;
-            stateTimer = 0.0f;
-            // The only place where a user's progress is recorded.
-            if (TUser* user = CurrentUser()) {
-                user->savedPosition = nextPosition;
-            }
-        }
-        break;
-    case LEVEL_TRANSITION:
-        stateTimer -= dt;
-        if (stateTimer < 0.0f) {
-            StopMusic();
-            GoToNext();
-        } else {
-            level->Update(dt);
-        }
-        break;
-    case LEVEL_GAME_OVER:
-        stateTimer -= dt;
-        level->Update(dt);
-        if (stateTimer <= 0.0f) {
-            StartPresentation(GAME_OVER_SHOW);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void TGame::TrackHiScore(float dt) {
-    auto& table = users.hiScores;
-    if (hiScoreRank > 0 && table[static_cast<size_t>(hiScoreRank - 1)].score < score) {
-        hiScoreRank -= 1;
-        PlaySound(sndYeah);
-        if (hiScoreRank < TUsers::HI_SCORE_COUNT - 1) {
-            table[static_cast<size_t>(hiScoreRank + 1)] = table[static_cast<size_t>(hiScoreRank)];
-        }
-        table[static_cast<size_t>(hiScoreRank)].name = GetUserName();
-        table[static_cast<size_t>(hiScoreRank)].score = score;
-        hiScoreFlash = 1.0f;
-    }
-    if (hiScoreRank < TUsers::HI_SCORE_COUNT) {
-        table[static_cast<size_t>(hiScoreRank)].score = score;
-        if (TUser* user = CurrentUser(); user != nullptr && user->bestScore < score) {
-            user->bestScore = score;
-        }
-    }
-    hiScoreFlash -= dt;
-    if (hiScoreFlash < 0.0f) {
-        hiScoreFlash = 0.0f;
+        run.score += (random.Next() % 12345) * 10;
     }
 }
 

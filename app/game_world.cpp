@@ -1,5 +1,5 @@
-// TGame as the world sees it: the map keywords it builds, the world's events it answers, and
-// what the HUD and the tally read.
+// TGame as the world and the screens see it: the map keywords it builds, what the HUD and the
+// tally read, and the digest of a run.
 #include "app/game.h"
 
 #include "app/globals.h"
@@ -31,42 +31,22 @@ void TGame::RegisterEntities() {
     RegisterCreatures(entities, world);
 }
 
-bool TGame::IsItemTaken(int32_t index) {
-    return std::as_const(*this).IsItemTaken(index);
-}
-
-bool TGame::IsItemTaken(int32_t index) const {
-    return index >= 0 && index < ITEM_SLOTS && itemTaken[static_cast<size_t>(index)];
-}
-
-void TGame::SetItemTaken(int32_t index) {
-    if (index >= 0 && index < ITEM_SLOTS) {
-        itemTaken[static_cast<size_t>(index)] = true;
-    }
-}
-
-void TGame::ClearPlayer(TPlayer& hero) {
-    if (player == &hero) {
-        player = nullptr;
-    }
-}
-
 int32_t TGame::GetHeroEnergy() const {
-    return player != nullptr ? player->energy : 0;
+    return session.player != nullptr ? session.player->energy : 0;
 }
 
 int32_t TGame::GetHeroWeapon() const {
-    return player != nullptr ? player->weapon : 0;
+    return session.player != nullptr ? session.player->weapon : 0;
 }
 
 void TGame::SetHeroEnergy(int32_t energy) {
-    if (player != nullptr) {
-        player->energy = energy;
+    if (session.player != nullptr) {
+        session.player->energy = energy;
     }
 }
 
 float TGame::GetTimeLimit() const {
-    return level != nullptr ? level->timeLimit : 0.0f;
+    return session.level != nullptr ? session.level->timeLimit : 0.0f;
 }
 
 const char* TGame::GetUserName() const {
@@ -75,12 +55,12 @@ const char* TGame::GetUserName() const {
 }
 
 const char* TGame::GetMapName() const {
-    return level != nullptr ? level->mapName.CStr() : "";
+    return session.level != nullptr ? session.level->mapName.CStr() : "";
 }
 
 void TGame::UpdateLevel(float dt) {
-    if (level != nullptr) {
-        level->Update(dt);
+    if (session.level != nullptr) {
+        session.level->Update(dt);
     }
 }
 
@@ -94,11 +74,13 @@ uint64_t TGame::StateDigest() const {
             hash = (hash ^ byte) * 0x100000001b3ull;
         }
     };
+    const TPlayer* player = session.player;
+    const TLevel* level = session.level.get();
     mix(mode);
-    mix(levelState);
-    mix(score);
-    mix(lives);
-    mix(levelTime);
+    mix(session.state);
+    mix(run.score);
+    mix(run.lives);
+    mix(session.levelTime);
     if (player != nullptr) {
         mix(player->pos.x);
         mix(player->pos.y);
@@ -119,9 +101,12 @@ uint64_t TGame::StateDigest() const {
 }
 
 std::string TGame::StateLine() const {
+    const TPlayer* player = session.player;
+    const TLevel* level = session.level.get();
     char line[512];
-    int used = std::snprintf(line, sizeof line, "mode %d state %d score %d lives %d time %.2f",
-                             mode, levelState, score, lives, static_cast<double>(levelTime));
+    int used =
+        std::snprintf(line, sizeof line, "mode %d state %d score %d lives %d time %.2f", mode,
+                      session.state, run.score, run.lives, static_cast<double>(session.levelTime));
     if (player != nullptr && used > 0 && static_cast<size_t>(used) < sizeof line) {
         used += std::snprintf(
             line + used, sizeof line - static_cast<size_t>(used),
@@ -129,12 +114,8 @@ std::string TGame::StateLine() const {
             static_cast<double>(player->pos.y), player->state, player->energy, player->weapon);
     }
     if (level != nullptr && used > 0 && static_cast<size_t>(used) < sizeof line) {
-        int32_t taken = 0;
-        for (int32_t i = 0; i < itemsTotal && i < ITEM_SLOTS; ++i) {
-            taken += itemTaken[static_cast<size_t>(i)] ? 1 : 0;
-        }
         std::snprintf(line + used, sizeof line - static_cast<size_t>(used), " items %d/%d map %s",
-                      taken, itemsTotal, level->mapName.CStr());
+                      run.CountItemsTaken(), run.itemsTotal, level->mapName.CStr());
     }
     return line;
 }

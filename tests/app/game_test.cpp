@@ -62,12 +62,12 @@ TEST_F(GameTest, ScoreCrossingThirtyThousandsGivesOneLifeOrTenThousandPoints) {
         {30010, 2, -20, 29990, 2, false, 0},
     };
     for (const Case& c : cases) {
-        game->score = c.score;
-        game->lives = c.lives;
+        game->run.score = c.score;
+        game->run.lives = c.lives;
         const int32_t before = sound.Plays(SND_LIFE);
-        EXPECT_EQ(game->AddScore(c.points), c.wantResult) << c.score << " + " << c.points;
-        EXPECT_EQ(game->score, c.wantScore) << c.score << " + " << c.points;
-        EXPECT_EQ(game->lives, c.wantLives) << c.score << " + " << c.points;
+        EXPECT_EQ(game->run.AddScore(c.points), c.wantResult) << c.score << " + " << c.points;
+        EXPECT_EQ(game->run.score, c.wantScore) << c.score << " + " << c.points;
+        EXPECT_EQ(game->run.lives, c.wantLives) << c.score << " + " << c.points;
         EXPECT_EQ(sound.Plays(SND_LIFE) - before, c.lifeSounds) << c.score << " + " << c.points;
     }
 }
@@ -83,20 +83,20 @@ TEST_F(GameTest, DebugKeysAndTheFrameRateLineNeedDebugMode) {
     Tap(G);
     Tap(L);
     EXPECT_FALSE(game->showFps);
-    EXPECT_FALSE(game->godMode);
-    EXPECT_EQ(game->lives, 2);
+    EXPECT_FALSE(game->session.godMode);
+    EXPECT_EQ(game->run.lives, 2);
 
     gDebugMode = true;
     Tap(F);
     Tap(G);
     Tap(L);
     EXPECT_TRUE(game->showFps);
-    EXPECT_TRUE(game->godMode);
-    EXPECT_EQ(game->lives, 3);
+    EXPECT_TRUE(game->session.godMode);
+    EXPECT_EQ(game->run.lives, 3);
     // Held, a key acts once.
     Hold(G, true);
     Step(5);
-    EXPECT_FALSE(game->godMode);
+    EXPECT_FALSE(game->session.godMode);
 }
 
 TEST_F(GameTest, ALevelStartsWithTheReadyBannerThatAKeyCutsShort) {
@@ -104,33 +104,33 @@ TEST_F(GameTest, ALevelStartsWithTheReadyBannerThatAKeyCutsShort) {
     MakeGame();
     StartMap("Flat", FlatMap("", 90.0f));
     EXPECT_EQ(game->mode, TGame::MODE_LEVEL);
-    EXPECT_EQ(game->levelState, LEVEL_READY);
+    EXPECT_EQ(game->session.state, LEVEL_READY);
     EXPECT_EQ(game->getMenuBackground(), nullptr);
-    EXPECT_FLOAT_EQ(game->levelTime, 90.0f);
-    EXPECT_FLOAT_EQ(game->stateTimer, 5.0f);
-    ASSERT_NE(game->player, nullptr);
-    EXPECT_EQ(game->lives, 2);
+    EXPECT_FLOAT_EQ(game->session.levelTime, 90.0f);
+    EXPECT_FLOAT_EQ(game->session.stateTimer, 5.0f);
+    ASSERT_NE(game->session.player, nullptr);
+    EXPECT_EQ(game->run.lives, 2);
     // The camera is placed from the hero and kept inside the camera profiles.
-    EXPECT_FLOAT_EQ(game->GetLevel()->camX, 0.0f);
-    EXPECT_FLOAT_EQ(game->GetLevel()->camY, 0.0f);
+    EXPECT_FLOAT_EQ(game->session.GetLevel()->camX, 0.0f);
+    EXPECT_FLOAT_EQ(game->session.GetLevel()->camY, 0.0f);
 
     // Before the banner has come in a key does nothing.
     Hold(KEY_SPACE, true);
     Step(50);
-    EXPECT_GT(game->stateTimer, 4.4f);
+    EXPECT_GT(game->session.stateTimer, 4.4f);
     Hold(KEY_SPACE, false);
     Step(30);
     // "any key" tells of the read before the latest one: the second step held counts.
     Hold(KEY_SPACE, true);
     Step(2);
-    EXPECT_FLOAT_EQ(game->stateTimer, 0.5f);
+    EXPECT_FLOAT_EQ(game->session.stateTimer, 0.5f);
     Hold(KEY_SPACE, false);
-    const int32_t steps = StepUntil([&] { return game->levelState == LEVEL_PLAY; }, 100);
+    const int32_t steps = StepUntil([&] { return game->session.state == LEVEL_PLAY; }, 100);
     EXPECT_GE(steps, 50);
     EXPECT_LE(steps, 51);
-    EXPECT_FLOAT_EQ(game->levelTime, 90.0f); // the clock waits for play
+    EXPECT_FLOAT_EQ(game->session.levelTime, 90.0f); // the clock waits for play
     Step(100);
-    EXPECT_NEAR(game->levelTime, 89.0f, 1e-3);
+    EXPECT_NEAR(game->session.levelTime, 89.0f, 1e-3);
 }
 
 TEST_F(GameTest, EscapeOpensThePauseOnlyInPlayAndThePauseFreezesTheLevel) {
@@ -139,74 +139,87 @@ TEST_F(GameTest, EscapeOpensThePauseOnlyInPlayAndThePauseFreezesTheLevel) {
     StartMap("Flat", FlatMap());
     Tap(KEY_ESCAPE);
     EXPECT_FALSE(game->getMenu()->IsOpen());
-    game->stateTimer = 0.0f;
+    game->session.stateTimer = 0.0f;
     Step(2);
-    ASSERT_EQ(game->levelState, LEVEL_PLAY);
+    ASSERT_EQ(game->session.state, LEVEL_PLAY);
 
     Tap(KEY_ESCAPE);
     Step(1);
     EXPECT_TRUE(game->getMenu()->IsOpen());
-    const float clock = game->levelTime;
-    const float heroX = game->player->pos.x;
+    const float clock = game->session.levelTime;
+    const float heroX = game->session.player->pos.x;
     Hold(KEY_RIGHT, true);
     Step(100);
-    EXPECT_FLOAT_EQ(game->levelTime, clock);
-    EXPECT_FLOAT_EQ(game->player->pos.x, heroX);
+    EXPECT_FLOAT_EQ(game->session.levelTime, clock);
+    EXPECT_FLOAT_EQ(game->session.player->pos.x, heroX);
 }
 
-TEST_F(GameTest, RunningOutOfTimeKillsTheHeroUnlessHeIsAlreadyDying) {
+TEST_F(GameTest, RunningOutOfTimeKillsTheHeroUnlessHeIsAlreadyDyingOrDrowning) {
     REQUIRE_PACK();
     MakeGame();
     StartMap("Flat", FlatMap());
-    game->stateTimer = 0.0f;
+    game->session.stateTimer = 0.0f;
     Step(2);
-    game->levelTime = 0.005f;
+    game->session.levelTime = 0.005f;
     Step(1);
-    EXPECT_EQ(game->levelState, LEVEL_DYING);
-    EXPECT_FLOAT_EQ(game->levelTime, 0.0f);
-    ASSERT_NE(game->player, nullptr);
-    EXPECT_EQ(game->player->state, TPlayer::DYING);
+    EXPECT_EQ(game->session.state, LEVEL_DYING);
+    EXPECT_FLOAT_EQ(game->session.levelTime, 0.0f);
+    ASSERT_NE(game->session.player, nullptr);
+    EXPECT_EQ(game->session.player->state, TPlayer::DYING);
 
-    // Already dying: the clock running out changes nothing.
-    StartMap("Flat", FlatMap());
-    game->stateTimer = 0.0f;
-    Step(2);
-    game->player->Die();
-    game->levelTime = 0.005f;
-    Step(1);
-    EXPECT_EQ(game->levelState, LEVEL_PLAY);
-    EXPECT_LT(StepUntil([&] { return game->player == nullptr; }, 2000), 2000);
-    Step(1);
-    EXPECT_EQ(game->levelState, LEVEL_LIFE_LOST);
+    // Already dying or drowning: the clock running out changes nothing, and the hero goes his
+    // own way out (drowning is not turned into the death hop).
+    struct Case {
+        const char* what;
+        void (TPlayer::*busy)();
+        int32_t state;
+    };
+    for (const Case& c : {Case{"dying", &TPlayer::Die, TPlayer::DYING},
+                          Case{"drowning", &TPlayer::Drown, TPlayer::DROWNING}}) {
+        SCOPED_TRACE(c.what);
+        StartMap("Flat", FlatMap());
+        game->session.stateTimer = 0.0f;
+        Step(2);
+        (game->session.player->*c.busy)();
+        game->session.levelTime = 0.005f;
+        Step(1);
+        EXPECT_EQ(game->session.state, LEVEL_PLAY);
+        ASSERT_NE(game->session.player, nullptr);
+        EXPECT_EQ(game->session.player->state, c.state);
+        EXPECT_FLOAT_EQ(game->session.levelTime, 0.0f);
+        EXPECT_LT(StepUntil([&] { return game->session.player == nullptr; }, 2000), 2000);
+        Step(1);
+        EXPECT_EQ(game->session.state, LEVEL_LIFE_LOST);
+    }
 }
 
 TEST_F(GameTest, ALostLifeRestartsTheMapKeepingScoreLivesAndTakenItems) {
     REQUIRE_PACK();
     MakeGame();
     StartMap("Flat", FlatMap());
-    game->stateTimer = 0.0f;
+    game->session.stateTimer = 0.0f;
     Step(2);
-    game->score = 1234;
-    game->itemTaken[3] = true;
-    game->shotsFired = 5;
-    game->shotsHit = 2;
-    game->player->Die();
-    StepUntil([&] { return game->levelState == LEVEL_LIFE_LOST; }, 3000);
-    ASSERT_EQ(game->levelState, LEVEL_LIFE_LOST);
-    EXPECT_EQ(game->lives, 1);
+    game->run.score = 1234;
+    game->run.itemTaken[3] = true;
+    game->run.shotsFired = 5;
+    game->run.shotsHit = 2;
+    game->session.player->Die();
+    StepUntil([&] { return game->session.state == LEVEL_LIFE_LOST; }, 3000);
+    ASSERT_EQ(game->session.state, LEVEL_LIFE_LOST);
+    EXPECT_EQ(game->run.lives, 1);
     EXPECT_EQ(sound.musicStarted.back(), "Musica\\Pierde.mid");
     Step(499);
-    EXPECT_EQ(game->levelState, LEVEL_LIFE_LOST);
+    EXPECT_EQ(game->session.state, LEVEL_LIFE_LOST);
     Step(1);
     EXPECT_EQ(game->mode, TGame::MODE_LEVEL);
-    EXPECT_EQ(game->levelState, LEVEL_READY);
+    EXPECT_EQ(game->session.state, LEVEL_READY);
     EXPECT_STREQ(game->GetMapName(), "Mapas\\Flat.txt");
-    EXPECT_NE(game->player, nullptr);
-    EXPECT_EQ(game->score, 1234);
-    EXPECT_EQ(game->lives, 1);
-    EXPECT_TRUE(game->itemTaken[3]);
-    EXPECT_EQ(game->shotsFired, 0);
-    EXPECT_EQ(game->shotsHit, 0);
+    EXPECT_NE(game->session.player, nullptr);
+    EXPECT_EQ(game->run.score, 1234);
+    EXPECT_EQ(game->run.lives, 1);
+    EXPECT_TRUE(game->run.itemTaken[3]);
+    EXPECT_EQ(game->run.shotsFired, 0);
+    EXPECT_EQ(game->run.shotsHit, 0);
 }
 
 TEST_F(GameTest, TheLastLifeLostShowsTheGameOverShowThenTheMenu) {
@@ -214,15 +227,15 @@ TEST_F(GameTest, TheLastLifeLostShowsTheGameOverShowThenTheMenu) {
     MakeGame();
     Write("Presentaciones/GameOver.pre", "Diapositiva { Tiempo 0.5 }\n");
     StartMap("Flat", FlatMap());
-    game->lives = 0;
-    game->stateTimer = 0.0f;
+    game->run.lives = 0;
+    game->session.stateTimer = 0.0f;
     Step(2);
-    game->player->Die();
-    StepUntil([&] { return game->levelState == LEVEL_GAME_OVER; }, 3000);
-    ASSERT_EQ(game->levelState, LEVEL_GAME_OVER);
+    game->session.player->Die();
+    StepUntil([&] { return game->session.state == LEVEL_GAME_OVER; }, 3000);
+    ASSERT_EQ(game->session.state, LEVEL_GAME_OVER);
     Step(500);
     EXPECT_EQ(game->mode, TGame::MODE_PRESENTATION);
-    EXPECT_EQ(game->GetLevel(), nullptr);
+    EXPECT_EQ(game->session.GetLevel(), nullptr);
     StepUntil([&] { return game->mode != TGame::MODE_PRESENTATION; }, 200);
     EXPECT_EQ(game->mode, TGame::MODE_MENU);
 }
@@ -233,29 +246,29 @@ TEST_F(GameTest, OnlyTheFirstExitCountsAndANormalExitRecordsTheUsersPosition) {
     game->AddUser("Vorn");
     StartMap("Flat", FlatMap());
     Write("Mapas/Next.txt", FlatMap());
-    game->LevelCompleted("Mapas\\Next.txt"); // not in play yet
-    EXPECT_EQ(game->levelState, LEVEL_READY);
-    game->stateTimer = 0.0f;
+    game->session.LevelCompleted("Mapas\\Next.txt"); // not in play yet
+    EXPECT_EQ(game->session.state, LEVEL_READY);
+    game->session.stateTimer = 0.0f;
     Step(2);
 
-    game->LevelCompleted("Mapas\\Next.txt");
-    game->LevelExitBonus("Mapas\\Bonus.txt");
-    EXPECT_EQ(game->levelState, LEVEL_TALLY);
+    game->session.LevelCompleted("Mapas\\Next.txt");
+    game->session.LevelExitBonus("Mapas\\Bonus.txt");
+    EXPECT_EQ(game->session.state, LEVEL_TALLY);
     ASSERT_NE(game->getTally(), nullptr);
-    EXPECT_STREQ(game->nextPosition.Get(), "Mapas\\Next.txt");
+    EXPECT_STREQ(game->session.nextPosition.Get(), "Mapas\\Next.txt");
     EXPECT_TRUE(game->users.users[0].savedPosition.IsEmpty());
 
     // The tally runs to its end, faster while accept is held.
     Hold(KEY_RETURN, true);
-    StepUntil([&] { return game->levelState != LEVEL_TALLY; }, 6000);
+    StepUntil([&] { return game->session.state != LEVEL_TALLY; }, 6000);
     Hold(KEY_RETURN, false);
-    EXPECT_EQ(game->levelState, LEVEL_TRANSITION);
+    EXPECT_EQ(game->session.state, LEVEL_TRANSITION);
     EXPECT_EQ(game->getTally(), nullptr);
     EXPECT_STREQ(game->users.users[0].savedPosition.Get(), "Mapas\\Next.txt");
     Step(2);
-    EXPECT_EQ(game->levelState, LEVEL_READY);
+    EXPECT_EQ(game->session.state, LEVEL_READY);
     EXPECT_STREQ(game->GetMapName(), "Mapas\\Next.txt");
-    EXPECT_TRUE(game->nextPosition.IsEmpty());
+    EXPECT_TRUE(game->session.nextPosition.IsEmpty());
 }
 
 TEST_F(GameTest, BonusAndFallExitsMoveOnWithoutRecordingThePosition) {
@@ -272,15 +285,15 @@ TEST_F(GameTest, BonusAndFallExitsMoveOnWithoutRecordingThePosition) {
     for (const Case& c : {Case{true, 401, nullptr, "Musica\\PasarABonus.mid"},
                           Case{false, 201, SND_FALL, nullptr}}) {
         StartMap("Flat", FlatMap());
-        game->stateTimer = 0.0f;
+        game->session.stateTimer = 0.0f;
         Step(2);
         const int32_t falls = sound.Plays(SND_FALL);
         if (c.bonus) {
-            game->LevelExitBonus("Mapas\\Bonus.txt");
+            game->session.LevelExitBonus("Mapas\\Bonus.txt");
         } else {
-            game->LevelExitFall("Mapas\\Bonus.txt");
+            game->session.LevelExitFall("Mapas\\Bonus.txt");
         }
-        EXPECT_EQ(game->levelState, LEVEL_TRANSITION);
+        EXPECT_EQ(game->session.state, LEVEL_TRANSITION);
         if (c.music != nullptr) {
             EXPECT_EQ(sound.musicStarted.back(), c.music);
         }
@@ -289,7 +302,7 @@ TEST_F(GameTest, BonusAndFallExitsMoveOnWithoutRecordingThePosition) {
         EXPECT_STREQ(game->GetMapName(), "Mapas\\Flat.txt");
         Step(1);
         EXPECT_STREQ(game->GetMapName(), "Mapas\\Bonus.txt");
-        EXPECT_EQ(game->levelState, LEVEL_READY);
+        EXPECT_EQ(game->session.state, LEVEL_READY);
         EXPECT_TRUE(game->users.users[0].savedPosition.IsEmpty());
     }
 }
@@ -300,16 +313,16 @@ TEST_F(GameTest, PassingTwoHiScoresTakesTwoStepsAndTwoCheers) {
     game->AddUser("Vorn");
     StartMap("Flat", FlatMap());
     Step(1);
-    EXPECT_EQ(game->hiScoreRank, 5);
-    game->score = 25000; // above Drago's 20000 and Ardel's 10000
+    EXPECT_EQ(game->run.hiScoreRank, 5);
+    game->run.score = 25000; // above Drago's 20000 and Ardel's 10000
     Step(1);
-    EXPECT_EQ(game->hiScoreRank, 4);
+    EXPECT_EQ(game->run.hiScoreRank, 4);
     EXPECT_EQ(sound.Plays(SND_YEAH), 1);
     Step(1);
-    EXPECT_EQ(game->hiScoreRank, 3);
+    EXPECT_EQ(game->run.hiScoreRank, 3);
     EXPECT_EQ(sound.Plays(SND_YEAH), 2);
     Step(5);
-    EXPECT_EQ(game->hiScoreRank, 3);
+    EXPECT_EQ(game->run.hiScoreRank, 3);
     EXPECT_EQ(sound.Plays(SND_YEAH), 2);
     const auto& table = game->users.hiScores;
     EXPECT_STREQ(table[3].name.Get(), "Vorn");
@@ -318,7 +331,7 @@ TEST_F(GameTest, PassingTwoHiScoresTakesTwoStepsAndTwoCheers) {
     EXPECT_EQ(table[4].score, 20000);
     EXPECT_STREQ(table[2].name.Get(), "Brisco");
     // The place keeps the running score, and so does the user's best.
-    game->score = 26000;
+    game->run.score = 26000;
     Step(1);
     EXPECT_EQ(table[3].score, 26000);
     EXPECT_EQ(game->users.users[0].bestScore, 26000);
@@ -329,11 +342,11 @@ TEST_F(GameTest, TheTutorialHasLivesToSpareSoExtraLivesBecomePoints) {
     MakeGame();
     Write("Mapas/Tutorial.txt", FlatMap());
     game->StartTutorial();
-    EXPECT_EQ(game->lives, 99999);
-    EXPECT_EQ(game->score, 0);
-    EXPECT_FALSE(game->AddLife());
-    EXPECT_EQ(game->score, 10000);
-    EXPECT_EQ(game->lives, 99999);
+    EXPECT_EQ(game->run.lives, 99999);
+    EXPECT_EQ(game->run.score, 0);
+    EXPECT_FALSE(game->run.AddLife());
+    EXPECT_EQ(game->run.score, 10000);
+    EXPECT_EQ(game->run.lives, 99999);
 }
 
 TEST_F(GameTest, TheUsersFileIsWrittenWhenTheGameEnds) {
