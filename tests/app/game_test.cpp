@@ -384,3 +384,30 @@ TEST_F(GameTest, AMapWithoutTheHeroIsAnError) {
 }
 
 } // namespace
+
+namespace {
+
+// The world's shared sounds belong to the game's cache: a later game over another sound system
+// plays its hero's sounds there, never through a sound of the system that is gone.
+TEST_F(GameTest, ASecondGameTakesTheWorldsSoundsFromItsOwnSoundSystem) {
+    REQUIRE_PACK();
+    MakeGame();
+    StartMap("Flat", FlatMap());
+    ASSERT_NE(game->session.player, nullptr);
+    game->session.player->invulnerable = 0.0f;
+    game->session.player->Hurt(1, 0);
+    EXPECT_EQ(sound.Plays("Sonidos\\Herir.wav"), 1);
+    game.reset();
+
+    auto second = std::make_unique<TSoundLog>();
+    game = std::make_unique<TGame>(files, *display, *second);
+    StartMap("Flat", FlatMap());
+    ASSERT_NE(game->session.player, nullptr);
+    game->session.player->invulnerable = 0.0f;
+    game->session.player->Hurt(1, 0);
+    EXPECT_EQ(second->Plays("Sonidos\\Herir.wav"), 1);
+    EXPECT_EQ(sound.Plays("Sonidos\\Herir.wav"), 1);
+    game.reset(); // before its sound system
+}
+
+} // namespace
