@@ -20,7 +20,7 @@ import math
 import os
 import sys
 
-from rig import PALETTE as P, OUTLINE, circle, fmt, path, polygon, svg
+from rig import PALETTE as P, OUTLINE, circle, fmt, path, polygon, smooth, svg
 
 # Lagoon teals, desert ochres and steel, which the shared palette does not hold.
 WATER = {"main": "#38b6c0", "shade": "#1f7f8f", "light": "#a9ecec", "foam": "#eafffb"}
@@ -29,18 +29,6 @@ STEEL = {"main": "#a9b4bf", "shade": "#6f7c8a", "light": "#e4ecf2"}
 
 
 # --- Drawing helpers ------------------------------------------------------------------------
-
-def smooth(points):
-    """Path data of a smooth closed curve through points (Catmull-Rom as cubic Beziers)."""
-    n = len(points)
-    d = "M%s %s" % (fmt(points[0][0]), fmt(points[0][1]))
-    for i in range(n):
-        p0, p1, p2, p3 = (points[(i + k) % n] for k in (-1, 0, 1, 2))
-        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
-        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
-        d += " C%s %s %s %s %s %s" % tuple(fmt(v) for v in (*c1, *c2, *p2))
-    return d + " Z"
-
 
 def toon(uid, d, colours, transform="", shade=2.5, light=2.2, light_width=2.0,
          outline=OUTLINE):

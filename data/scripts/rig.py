@@ -75,3 +75,15 @@ def pie(cx, cy, r, start, end):
     large = 1 if end - start > math.pi else 0
     return "M%s %s L%s %s A%s %s 0 %d 1 %s %s Z" % (
         fmt(cx), fmt(cy), fmt(x1), fmt(y1), fmt(r), fmt(r), large, fmt(x2), fmt(y2))
+
+
+def smooth(points):
+    """Path data of a smooth closed curve through points (Catmull-Rom as cubic Beziers)."""
+    n = len(points)
+    d = "M%s %s" % (fmt(points[0][0]), fmt(points[0][1]))
+    for i in range(n):
+        p0, p1, p2, p3 = (points[(i + k) % n] for k in (-1, 0, 1, 2))
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        d += " C%s %s %s %s %s %s" % tuple(fmt(v) for v in (*c1, *c2, *p2))
+    return d + " Z"

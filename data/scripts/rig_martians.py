@@ -6,7 +6,7 @@ big eyes and an antenna. Colours the shared palette does not hold are here.
 """
 import math
 
-from rig import OUTLINE, PALETTE as P, circle, fmt, path
+from rig import OUTLINE, PALETTE as P, circle, fmt, path, smooth
 
 MARTIAN = {"main": P["martian"], "shade": P["martian_shade"], "light": "#d2ff9c"}
 STEEL = {"main": "#a9b4bf", "shade": "#6f7c8a", "light": "#e4ecf2"}
@@ -43,18 +43,6 @@ def ellipse_d(cx, cy, rx, ry):
     """Path data of an ellipse."""
     return "M%s %s a%s %s 0 1 0 %s 0 a%s %s 0 1 0 %s 0 Z" % (
         fmt(cx - rx), fmt(cy), fmt(rx), fmt(ry), fmt(2 * rx), fmt(rx), fmt(ry), fmt(-2 * rx))
-
-
-def smooth(points):
-    """Path data of a smooth closed curve through points (Catmull-Rom as cubic Beziers)."""
-    n = len(points)
-    d = "M%s %s" % (fmt(points[0][0]), fmt(points[0][1]))
-    for i in range(n):
-        p0, p1, p2, p3 = (points[(i + k) % n] for k in (-1, 0, 1, 2))
-        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
-        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
-        d += " C%s %s %s %s %s %s" % tuple(fmt(v) for v in (*c1, *c2, *p2))
-    return d + " Z"
 
 
 def toon(doc, d, colours, transform="", shade=2.5, light=2.0, light_width=1.6,

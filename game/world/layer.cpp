@@ -48,11 +48,15 @@ void TLayer::Add(TLayerObject* object) {
     object->layer = this;
 }
 
+bool TLayer::CanLinkBeside(const TLayerObject* anchor, const TLayerObject* object) {
+    return anchor != nullptr && anchor->layer == this && &HeadFor(anchor) == &HeadFor(object);
+}
+
 void TLayer::InsertBefore(TLayerObject* object, TLayerObject* anchor) {
     if (object == nullptr) {
         return;
     }
-    if (anchor == nullptr || anchor->layer != this || &HeadFor(anchor) != &HeadFor(object)) {
+    if (!CanLinkBeside(anchor, object)) {
         Add(object);
         return;
     }
@@ -71,7 +75,7 @@ void TLayer::InsertAfter(TLayerObject* object, TLayerObject* anchor) {
     if (object == nullptr) {
         return;
     }
-    if (anchor == nullptr || anchor->layer != this || &HeadFor(anchor) != &HeadFor(object)) {
+    if (!CanLinkBeside(anchor, object)) {
         Add(object);
         return;
     }

@@ -85,6 +85,8 @@ public:
 
 private:
     TLayerObject*& HeadFor(const TLayerObject* object);
+    // Anchor is in this layer, in the list object belongs to.
+    bool CanLinkBeside(const TLayerObject* anchor, const TLayerObject* object);
 
     // The object the running Update visits next; Remove moves it on when it leaves the list.
     TLayerObject* walkNext = nullptr;

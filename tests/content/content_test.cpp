@@ -452,6 +452,8 @@ TEST_F(PackTest, ObjectAnimationsPlayAsTheirObjectsNeed) {
         std::string animation;
         int32_t index; // where the object expects it, or -1 when it looks it up by name
         bool loops;
+        int32_t width = 0; // the frame size its owner is drawn around; 0 when free
+        int32_t height = 0;
     };
     std::vector<Case> cases = {
         {"Graficos\\Piedra.ani", "Gira", 0, true},
@@ -527,6 +529,24 @@ TEST_F(PackTest, ObjectAnimationsPlayAsTheirObjectsNeed) {
     for (int32_t k = 0; k < 10; ++k) {
         cases.push_back({"Graficos\\Reloj.ani", "Reloj" + std::to_string(k), k, true});
     }
+    // The bosses: the saws spin for good; the shock wave falls with its first animation and is
+    // removed when "Explota" ends; the cockpit ships play a random one of the first three of
+    // their cockpit's set whenever it ends (so those three must end) and look up "Herido",
+    // "Pierde" and "Festeja" by name, and the cockpit fits its ship's round window, the same
+    // for the three ships.
+    cases.push_back({"Graficos\\Bosses\\NaveSierra\\Sierra.ani", "Adelante", -1, true});
+    cases.push_back({"Graficos\\Bosses\\NaveSierra\\Sierra.ani", "Atras", -1, true});
+    cases.push_back({"Graficos\\Bosses\\NaveAntena\\OndaDeChoque.ani", "Cae", 0, true});
+    cases.push_back({"Graficos\\Bosses\\NaveAntena\\OndaDeChoque.ani", "Explota", -1, false});
+    for (const char* ship : {"NaveLanzaMeteoros", "NaveLanzaRayos", "NaveAntena"}) {
+        const std::string file = std::string("Graficos\\Bosses\\") + ship + "\\Cabina.ani";
+        cases.push_back({file, "Quieto", 0, false, 76, 76});
+        cases.push_back({file, "Mira", 1, false, 76, 76});
+        cases.push_back({file, "Teclea", 2, false, 76, 76});
+        cases.push_back({file, "Herido", -1, false, 76, 76});
+        cases.push_back({file, "Pierde", -1, false, 76, 76});
+        cases.push_back({file, "Festeja", -1, true, 76, 76});
+    }
     TAnimationManager animations(display->getResourceManager(), files);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + " " + c.animation);
@@ -546,6 +566,10 @@ TEST_F(PackTest, ObjectAnimationsPlayAsTheirObjectsNeed) {
         ASSERT_FALSE(entry.frames.empty());
         const TSurface* first = entry.frames.front().image;
         ASSERT_NE(first, nullptr);
+        if (c.width > 0) {
+            EXPECT_EQ(first->getWidth(), c.width);
+            EXPECT_EQ(first->getHeight(), c.height);
+        }
         for (size_t i = 0; i < entry.frames.size(); ++i) {
             const TAnimation::TFrame& frame = entry.frames[i];
             ASSERT_NE(frame.image, nullptr) << "frame " << i;
@@ -815,66 +839,6 @@ TEST_F(PackTest, TutorialMapLoadsAndPlacesWhatItTeaches) {
     }
     EXPECT_EQ(heroes, 1);
     EXPECT_GE(exits, 1);
-}
-
-// The bosses' animations: the cockpit ships play a random one of the first three of their
-// cockpit's set whenever it ends (so those three must end), and look up "Herido", "Pierde" and
-// "Festeja" by name; the saws spin for good; the shock wave falls with its first animation and
-// is removed when "Explota" ends. Every animation keeps one frame size, and the cockpit fits
-// its ship's round window, which is the same for the three ships.
-TEST_F(PackTest, BossAnimationsPlayAsTheirBossesNeed) {
-    struct Case {
-        std::string file;
-        std::string animation;
-        int32_t index; // where the boss expects it, or -1 when it looks it up by name
-        bool loops;
-    };
-    std::vector<Case> cases = {
-        {"Graficos\\Bosses\\NaveSierra\\Sierra.ani", "Adelante", -1, true},
-        {"Graficos\\Bosses\\NaveSierra\\Sierra.ani", "Atras", -1, true},
-        {"Graficos\\Bosses\\NaveAntena\\OndaDeChoque.ani", "Cae", 0, true},
-        {"Graficos\\Bosses\\NaveAntena\\OndaDeChoque.ani", "Explota", -1, false},
-    };
-    for (const char* ship : {"NaveLanzaMeteoros", "NaveLanzaRayos", "NaveAntena"}) {
-        const std::string file = std::string("Graficos\\Bosses\\") + ship + "\\Cabina.ani";
-        cases.push_back({file, "Quieto", 0, false});
-        cases.push_back({file, "Mira", 1, false});
-        cases.push_back({file, "Teclea", 2, false});
-        cases.push_back({file, "Herido", -1, false});
-        cases.push_back({file, "Pierde", -1, false});
-        cases.push_back({file, "Festeja", -1, true});
-    }
-    TAnimationManager animations(display->getResourceManager(), files);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file + " " + c.animation);
-        TAnimation* set = nullptr;
-        try {
-            set = animations.Get(c.file.c_str());
-        } catch (const TError& error) {
-            FAIL() << "error " << error.GetCode() << " " << error.GetText();
-        }
-        const int32_t index = set->Find(c.animation.c_str());
-        ASSERT_GE(index, 0) << "no such animation";
-        if (c.index >= 0) {
-            EXPECT_EQ(index, c.index);
-        }
-        const TAnimation::TEntry& entry = set->GetEntry(index);
-        EXPECT_EQ(entry.loop != 0, c.loops);
-        ASSERT_FALSE(entry.frames.empty());
-        const TSurface* first = entry.frames.front().image;
-        ASSERT_NE(first, nullptr);
-        if (c.file.find("Cabina") != std::string::npos) {
-            EXPECT_EQ(first->getWidth(), 76);
-            EXPECT_EQ(first->getHeight(), 76);
-        }
-        for (size_t i = 0; i < entry.frames.size(); ++i) {
-            const TAnimation::TFrame& frame = entry.frames[i];
-            ASSERT_NE(frame.image, nullptr) << "frame " << i;
-            EXPECT_GT(frame.duration, 0.0f) << "frame " << i;
-            EXPECT_EQ(frame.image->getWidth(), first->getWidth()) << "frame " << i;
-            EXPECT_EQ(frame.image->getHeight(), first->getHeight()) << "frame " << i;
-        }
-    }
 }
 
 std::string FileBytes(const std::string& path) {
