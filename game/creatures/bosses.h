@@ -47,7 +47,8 @@ public:
     static constexpr int32_t BAR_ROW_STEP = 26;
     static constexpr int32_t KILL_POINTS = 5000;
     static constexpr int32_t HIT_POINTS = 10;
-    // A dying boss falls and lands but is no target any more.
+    // A dying boss falls and lands but is no target any more: stones that hit the wreck
+    // would count as hits for the tally's accuracy.
     static constexpr int32_t WRECK_PHYSICS = PHYS_GRAVITY | PHYS_FLOOR;
 
     TBoss(TWorld& world, const TVec2& pos, const TVec2& radii, float hurtTime, float mass,

@@ -1,12 +1,12 @@
 // The one list of creature families whose keywords the game knows.
 #include "game/creatures/creatures.h"
 
+#include "game/creatures/animals.h"
 #include "game/creatures/bosses.h"
-
 #include "game/world/entity_table.h"
 #include "game/world/world.h"
 
 void RegisterCreatures(TEntityTable& table, TWorld& world) {
-    // The enemy and boss families add their Register calls here as they arrive.
+    RegisterAnimals(table, world);
     RegisterBosses(table, world);
 }
