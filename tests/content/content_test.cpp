@@ -750,7 +750,8 @@ TEST_F(PackTest, HeroAnimationsPlayAsTheHeroNeeds) {
     }
 }
 
-// The keywords the tutorial may place: the hero, items, objects and triggers, no creatures.
+// The keywords the tutorial may place: the hero, items, objects and triggers, and the one
+// snail that ends it.
 bool IsTutorialKeyword(const char* keyword) {
     static const char* const known[] = {"Dino",
                                         "Item",
@@ -763,7 +764,8 @@ bool IsTutorialKeyword(const char* keyword) {
                                         "LugarAhogacion",
                                         "ArenaMovediza",
                                         "Sol",
-                                        "FinDeNivel"};
+                                        "FinDeNivel",
+                                        "Caracol"};
     return std::any_of(std::begin(known), std::end(known),
                        [keyword](const char* k) { return EqualsIgnoringCase(keyword, k); });
 }
