@@ -9,6 +9,7 @@
 // Then the tutorial replayed headless by the game program (--fast, SDL's dummy video) as a
 // multiple of real time. The pack and the program are the build's; without them those parts
 // are skipped with a note.
+#include "engine/core/error.h"
 #include "engine/display/software/ddraw_display.h"
 #include "engine/res/file_system.h"
 #include "engine/res/image.h"
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -37,6 +39,8 @@ constexpr int32_t WIDTH = 640;
 constexpr int32_t HEIGHT = 480;
 constexpr const char* MAP = "Mapas\\Tutorial.txt";
 constexpr int32_t CAMERA_POSITIONS = 8;
+// The atlases the game declares before any map is loaded.
+constexpr const char* RESOURCE_LISTS[] = {"Guis.txt", "Bosses.txt", "Principal.txt"};
 constexpr int32_t REPLAY_STEPS = 2000;
 constexpr double STEP_SECONDS = 0.01;
 
@@ -73,24 +77,22 @@ std::vector<TCamera> CameraPositions(TLevel& level) {
     return cameras;
 }
 
-// A picture of the pack as SDL surfaces: as loaded and mirrored, RLE-accelerated.
-struct TSdlPicture {
-    SDL_Surface* plain = nullptr;
-    SDL_Surface* mirrored = nullptr;
-    bool alpha = false;
-};
-
-SDL_Surface* SdlSurfaceOf(const TImage& image, bool mirror, Uint32 screenFormat) {
+// The part of a picture of the pack that a call draws, as an SDL surface of its own (so that
+// SDL's RLE codes just that sprite, its best case), mirrored when the call mirrors it.
+SDL_Surface* SdlSurfaceOf(const TImage& image, const TRect& part, bool mirror,
+                          Uint32 screenFormat) {
     const bool alpha = image.GetBpp() == 32;
-    SDL_Surface* raw =
-        SDL_CreateRGBSurfaceWithFormat(0, image.GetWidth(), image.GetHeight(), alpha ? 32 : 24,
-                                       alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+    const int32_t w = part.x2 - part.x1;
+    const int32_t h = part.y2 - part.y1;
+    SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormat(
+        0, w, h, alpha ? 32 : 24, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
     const int32_t bytes = image.GetBpp() / 8;
-    for (int32_t y = 0; y < image.GetHeight(); ++y) {
-        const uint8_t* from = image.GetData() + static_cast<size_t>(y) * image.GetPitch();
+    for (int32_t y = 0; y < h; ++y) {
+        const uint8_t* from =
+            image.GetData() + static_cast<size_t>(part.y1 + y) * image.GetPitch() + part.x1 * bytes;
         uint8_t* to = static_cast<uint8_t*>(raw->pixels) + static_cast<size_t>(y) * raw->pitch;
-        for (int32_t x = 0; x < image.GetWidth(); ++x) {
-            const int32_t column = mirror ? image.GetWidth() - 1 - x : x;
+        for (int32_t x = 0; x < w; ++x) {
+            const int32_t column = mirror ? w - 1 - x : x;
             std::memcpy(to + column * bytes, from + x * bytes, static_cast<size_t>(bytes));
         }
     }
@@ -104,6 +106,40 @@ SDL_Surface* SdlSurfaceOf(const TImage& image, bool mirror, Uint32 screenFormat)
     return ready;
 }
 
+// Where a call puts which part of its picture (as our display places it).
+struct TPlacement {
+    TRect part; // in the picture, before mirroring
+    int32_t x;
+    int32_t y;
+};
+
+TPlacement PlacementOf(const TDrawCall& call, int32_t pictureWidth, int32_t pictureHeight) {
+    if (call.kind == TDrawCall::DRAW) {
+        return {{0, 0, pictureWidth, pictureHeight}, call.x, call.y};
+    }
+    const TRect& sub = call.subRect;
+    TRect part = call.clipRect;
+    part.x1 = std::max(part.x1, 0);
+    part.y1 = std::max(part.y1, 0);
+    part.x2 = std::min(part.x2, pictureWidth);
+    part.y2 = std::min(part.y2, pictureHeight);
+    const int32_t x = call.flipH ? call.x + sub.x2 - part.x2 : call.x + part.x1 - sub.x1;
+    return {part, x, call.y + part.y1 - sub.y1};
+}
+
+std::string PartKey(const std::string& name, const TRect& part, bool flipH) {
+    return name + "|" + std::to_string(part.x1) + "," + std::to_string(part.y1) + "," +
+           std::to_string(part.x2) + "," + std::to_string(part.y2) + (flipH ? "|m" : "");
+}
+
+// One step of the SDL frame: a blit of picture at (x, y), or a fill with colour.
+struct TSdlBlit {
+    SDL_Surface* picture;
+    int32_t x;
+    int32_t y;
+    Uint32 colour;
+};
+
 // One depth's set-up: our display with the map, the map's drawing calls per camera position
 // recorded once, and SDL's pictures and screen for the same calls.
 struct TScene {
@@ -113,17 +149,18 @@ struct TScene {
     std::unique_ptr<TDDrawDisplay> display;
     std::unique_ptr<TLevel> level;
     std::vector<TCamera> cameras;
-    std::vector<std::vector<TDrawCall>> calls; // per camera position
-    std::map<std::string, TSdlPicture> pictures;
+    std::vector<std::vector<TDrawCall>> calls;    // per camera position
+    std::map<std::string, TImage> images;         // the pack's pictures by name
+    std::map<std::string, SDL_Surface*> pictures; // by PartKey
+    std::vector<std::vector<TSdlBlit>> sdlFrames; // per camera position
     SDL_Surface* sdlScreen = nullptr;
     std::vector<uint8_t> memcpyFrom;
     std::vector<uint8_t> memcpyTo;
     int32_t skippedCalls = 0;
 
     ~TScene() {
-        for (auto& [name, picture] : pictures) {
-            SDL_FreeSurface(picture.plain);
-            SDL_FreeSurface(picture.mirrored);
+        for (auto& [key, picture] : pictures) {
+            SDL_FreeSurface(picture);
         }
         SDL_FreeSurface(sdlScreen);
         level.reset();
@@ -135,13 +172,20 @@ std::unique_ptr<TScene> MakeScene(int32_t bpp) {
     if (!scene->files.AddPack(PACK_PATH)) {
         return nullptr;
     }
+    scene->files.AddSearchPath(""); // names are looked up under the prefixes, in the pack too
     scene->display =
         std::make_unique<TDDrawDisplay>(scene->files, "Escena", WIDTH, HEIGHT, bpp, false, true);
+    for (const char* list : RESOURCE_LISTS) {
+        scene->display->LoadResourceList(list);
+    }
     scene->level = std::make_unique<TLevel>(*scene->display, scene->host, scene->entities);
     scene->level->Load(MAP);
     scene->cameras = CameraPositions(*scene->level);
 
     TRecordingDisplay recorder(scene->files);
+    for (const char* list : RESOURCE_LISTS) {
+        recorder.LoadResourceList(list);
+    }
     {
         TLevel recorded(recorder, scene->host, scene->entities);
         recorded.Load(MAP);
@@ -157,19 +201,58 @@ std::unique_ptr<TScene> MakeScene(int32_t bpp) {
     scene->sdlScreen = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, bpp, screenFormat);
     for (const auto& frame : scene->calls) {
         for (const TDrawCall& call : frame) {
+            if (call.kind != TDrawCall::DRAW && call.kind != TDrawCall::DRAW_REGION) {
+                continue;
+            }
+            auto image = scene->images.find(call.surface);
+            if (image == scene->images.end()) {
+                std::unique_ptr<TStream> stream = scene->files.Open(call.surface.c_str(), "rb");
+                image = scene->images.emplace(call.surface, TImage()).first;
+                if (!stream || !image->second.Load(*stream)) {
+                    continue;
+                }
+            }
+            if (image->second.IsEmpty()) {
+                continue;
+            }
+            const TPlacement placement =
+                PlacementOf(call, image->second.GetWidth(), image->second.GetHeight());
+            const std::string key = PartKey(call.surface, placement.part, call.flipH);
+            if (placement.part.x2 > placement.part.x1 && placement.part.y2 > placement.part.y1 &&
+                scene->pictures.count(key) == 0) {
+                scene->pictures[key] =
+                    SdlSurfaceOf(image->second, placement.part, call.flipH, screenFormat);
+            }
+        }
+    }
+    // The SDL side of each position, looked up once: fills and blits in the recorded order.
+    for (const auto& frame : scene->calls) {
+        std::vector<TSdlBlit>& blits = scene->sdlFrames.emplace_back();
+        for (const TDrawCall& call : frame) {
+            if (call.kind == TDrawCall::CLEAR) {
+                const Uint32 colour =
+                    SDL_MapRGB(scene->sdlScreen->format, static_cast<Uint8>(call.colour.r * 255.0f),
+                               static_cast<Uint8>(call.colour.g * 255.0f),
+                               static_cast<Uint8>(call.colour.b * 255.0f));
+                blits.push_back({nullptr, 0, 0, colour});
+                continue;
+            }
             if ((call.kind != TDrawCall::DRAW && call.kind != TDrawCall::DRAW_REGION) ||
-                scene->pictures.count(call.surface) != 0) {
+                call.alpha <= 0.5f) {
+                ++scene->skippedCalls;
                 continue;
             }
-            std::unique_ptr<TStream> stream = scene->files.Open(call.surface.c_str(), "rb");
-            TImage image;
-            if (!stream || !image.Load(*stream)) {
+            auto image = scene->images.find(call.surface);
+            if (image == scene->images.end() || image->second.IsEmpty()) {
+                ++scene->skippedCalls;
                 continue;
             }
-            TSdlPicture& picture = scene->pictures[call.surface];
-            picture.alpha = image.GetBpp() == 32;
-            picture.plain = SdlSurfaceOf(image, false, screenFormat);
-            picture.mirrored = SdlSurfaceOf(image, true, screenFormat);
+            const TPlacement placement =
+                PlacementOf(call, image->second.GetWidth(), image->second.GetHeight());
+            auto found = scene->pictures.find(PartKey(call.surface, placement.part, call.flipH));
+            if (found != scene->pictures.end()) {
+                blits.push_back({found->second, placement.x, placement.y, 0});
+            }
         }
     }
     const size_t frameBytes = static_cast<size_t>(WIDTH) * HEIGHT * (bpp / 8);
@@ -188,34 +271,13 @@ void DrawOurs(TScene& scene, size_t position) {
 
 // The recorded calls of one position, placed as our display places them.
 void DrawSdl(TScene& scene, size_t position) {
-    SDL_Surface* screen = scene.sdlScreen;
-    for (const TDrawCall& call : scene.calls[position]) {
-        if (call.kind == TDrawCall::CLEAR) {
-            SDL_FillRect(screen, nullptr,
-                         SDL_MapRGB(screen->format, static_cast<Uint8>(call.colour.r * 255.0f),
-                                    static_cast<Uint8>(call.colour.g * 255.0f),
-                                    static_cast<Uint8>(call.colour.b * 255.0f)));
-            continue;
+    for (const TSdlBlit& blit : scene.sdlFrames[position]) {
+        if (blit.picture == nullptr) {
+            SDL_FillRect(scene.sdlScreen, nullptr, blit.colour);
+        } else {
+            SDL_Rect target{blit.x, blit.y, 0, 0};
+            SDL_BlitSurface(blit.picture, nullptr, scene.sdlScreen, &target);
         }
-        if (call.kind != TDrawCall::DRAW && call.kind != TDrawCall::DRAW_REGION) {
-            continue;
-        }
-        auto found = scene.pictures.find(call.surface);
-        if (found == scene.pictures.end() || call.alpha <= 0.5f) {
-            continue;
-        }
-        SDL_Surface* picture = call.flipH ? found->second.mirrored : found->second.plain;
-        SDL_Rect source{0, 0, picture->w, picture->h};
-        SDL_Rect target{call.x, call.y, 0, 0};
-        if (call.kind == TDrawCall::DRAW_REGION) {
-            const TRect& sub = call.subRect;
-            const TRect& clip = call.clipRect;
-            target.x = call.flipH ? call.x + sub.x2 - clip.x2 : call.x + clip.x1 - sub.x1;
-            target.y = call.y + clip.y1 - sub.y1;
-            source = {call.flipH ? picture->w - clip.x2 : clip.x1, clip.y1, clip.x2 - clip.x1,
-                      clip.y2 - clip.y1};
-        }
-        SDL_BlitSurface(picture, &source, screen, &target);
     }
 }
 
@@ -245,7 +307,14 @@ double FrameDifference(TScene& scene) {
 
 void TutorialFrame(benchmark::State& state) {
     const auto bpp = static_cast<int32_t>(state.range(0));
-    std::unique_ptr<TScene> scene = MakeScene(bpp);
+    std::unique_ptr<TScene> scene;
+    try {
+        scene = MakeScene(bpp);
+    } catch (const TError& error) {
+        state.SkipWithError(
+            (std::string("the tutorial cannot be drawn: ") + error.GetText()).c_str());
+        return;
+    }
     if (!scene) {
         state.SkipWithError("the content pack is not built");
         return;
@@ -293,6 +362,7 @@ void TutorialFrame(benchmark::State& state) {
     DrawOurs(*scene, positions - 1);
     DrawSdl(*scene, positions - 1);
     state.counters["diff_from_SDL"] = FrameDifference(*scene);
+    state.counters["calls_not_for_SDL"] = scene->skippedCalls;
 }
 
 BENCHMARK(TutorialFrame)
