@@ -388,10 +388,13 @@ void HeadlessReplay() {
                                 "' --no-launcher --render software --map 'Mapas\\Tutorial.txt' "
                                 "--steps " +
                                 std::to_string(REPLAY_STEPS) + " --fast >/dev/null 2>&1";
+    // The first run of a fresh folder writes the configuration (and measures the processor
+    // for it, a second of busy waiting); the second run is the one timed.
+    int result = std::system(command.c_str());
     rusage before{};
     getrusage(RUSAGE_CHILDREN, &before);
     const auto start = std::chrono::steady_clock::now();
-    const int result = std::system(command.c_str());
+    result = result == 0 ? std::system(command.c_str()) : result;
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     rusage after{};

@@ -16,6 +16,11 @@ public:
     // the blend loops handle 0 and 255 themselves, and a short run costs more in calls than it
     // saves.
     static constexpr int32_t SHORTEST_RUN = 16;
+    // Walking runs costs a call per run; the vector loops test eight or sixteen pixels at a
+    // time for clear and solid ones. Runs pay on pictures whose runs are this long on average,
+    // drawn at least WORTH_WIDTH pixels wide; small or busy sprites blend faster as a whole.
+    static constexpr int64_t WORTH_AVERAGE = 64;
+    static constexpr int32_t WORTH_WIDTH = 64;
 
     // Codes rows of width opacity bytes, pitch bytes apart. Forgets any previous coding. step is
     // the pixels of one step of the vector blend loops (1 when there are none): mixed runs are
@@ -33,6 +38,11 @@ public:
     bool hasSolid() const { return anySolid; }
     bool hasMixed() const { return anyMixed; }
     size_t runCount() const { return runs.size(); }
+    // Pixels per run over the whole picture.
+    int64_t averageRun() const {
+        return runs.empty() ? 0
+                            : int64_t{codedWidth} * codedHeight / static_cast<int64_t>(runs.size());
+    }
 
     // Calls piece(kind, x, count) for each run of row y cut to the columns x1 to x2 (x2
     // exclusive), left to right. x1 and x2 must lie within the row.

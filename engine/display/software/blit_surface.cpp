@@ -393,8 +393,12 @@ int32_t TBlitSurface::blitAlphaMap(TBlitSurface& dst, int32_t x, int32_t y, cons
     rows.opacity = alphaMap->Row(src.y1) + src.x1;
     rows.opacityPitch = alphaMap->width;
     // A blit onto itself keeps the pixel-by-pixel order of the plain loop.
-    const bool runsWanted = screen == nullptr || screen->usesAlphaRuns();
-    if (runsWanted && &dst != this && alphaMap->runs.matches(width, height)) {
+    const TAlphaRuns& runs = alphaMap->runs;
+    const bool runsWanted = (screen == nullptr || screen->usesAlphaRuns()) && &dst != this &&
+                            runs.matches(width, height);
+    const bool uniform = !runs.hasMixed() && (!runs.hasClear() || !runs.hasSolid());
+    if (runsWanted && (uniform || (runs.averageRun() >= TAlphaRuns::WORTH_AVERAGE &&
+                                   rows.width >= TAlphaRuns::WORTH_WIDTH))) {
         blitRuns(rows, src);
         return BLIT_OK;
     }

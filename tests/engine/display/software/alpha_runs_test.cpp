@@ -152,6 +152,9 @@ void ReferenceAlphaMapBlit(const TBlitSurface& source, TBlitSurface& target, int
     }
 }
 
+constexpr int32_t SCREEN_W = 200;
+constexpr int32_t SCREEN_H = 60;
+
 enum class TPattern { CLEAR, SOLID, SPRITE, RANDOM, STRIPES, ONE_PIXEL };
 
 // Random pixels (the key value among them) under an opacity pattern.
@@ -184,7 +187,7 @@ std::unique_ptr<TBlitSurface> MakePicture(TDDrawScreen& screen, int32_t w, int32
                 break;
             }
             case TPattern::STRIPES: // long runs of each kind, their edges moving per row
-                o = ((px + py) / 17) % 3 == 0 ? 0 : ((px + py) / 17) % 3 == 1 ? 255 : 77;
+                o = ((px + py) / 40) % 3 == 0 ? 0 : ((px + py) / 40) % 3 == 1 ? 255 : 77;
                 break;
             case TPattern::ONE_PIXEL:
                 o = static_cast<uint8_t>(random());
@@ -219,23 +222,27 @@ TEST(AlphaRuns, BlitsMatchThePlainPerPixelRule) {
         TPattern pattern;
         int32_t w, h;
     };
-    const Shape shapes[] = {{TPattern::CLEAR, 30, 9},    {TPattern::SOLID, 30, 9},
-                            {TPattern::SPRITE, 41, 23},  {TPattern::RANDOM, 37, 11},
-                            {TPattern::STRIPES, 90, 13}, {TPattern::ONE_PIXEL, 1, 1}};
+    // Wide pictures with long runs are drawn by their runs, small or busy ones by the plain
+    // loop as a whole; both must give the rule's picture.
+    const Shape shapes[] = {
+        {TPattern::CLEAR, 30, 9},    {TPattern::SOLID, 130, 9},   {TPattern::SPRITE, 141, 23},
+        {TPattern::SPRITE, 41, 23},  {TPattern::RANDOM, 137, 11}, {TPattern::STRIPES, 190, 13},
+        {TPattern::ONE_PIXEL, 1, 1},
+    };
     struct Place {
         int32_t x, y;
         TRect src; // x2/y2 of 0 stand for the picture's size
     };
     const Place places[] = {
-        {10, 10, {0, 0, 0, 0}}, {-7, 5, {0, 0, 0, 0}},   {50, 3, {0, 0, 0, 0}},
-        {4, -3, {0, 0, 0, 0}},  {2, 40, {0, 0, 0, 0}},   {-200, 0, {0, 0, 0, 0}},
-        {12, 6, {3, 2, 19, 8}}, {9, 9, {-4, -2, 11, 5}}, {0, 0, {5, 1, 500, 300}},
-        {63, 47, {0, 0, 0, 0}},
+        {10, 10, {0, 0, 0, 0}},  {-7, 5, {0, 0, 0, 0}},    {150, 3, {0, 0, 0, 0}},
+        {4, -3, {0, 0, 0, 0}},   {2, 50, {0, 0, 0, 0}},    {-300, 0, {0, 0, 0, 0}},
+        {12, 6, {3, 2, 119, 8}}, {9, 9, {-4, -2, 111, 5}}, {0, 0, {5, 1, 500, 300}},
+        {199, 59, {0, 0, 0, 0}}, {-70, 20, {0, 0, 0, 0}},  {30, 30, {60, 0, 70, 9}},
     };
     std::mt19937 random(2024);
     for (const Layout& layout : layouts) {
         for (TSimdLevel level : {TSimdLevel::SCALAR, DetectSimdLevel()}) {
-            auto screen = MakeScreen(layout.format);
+            auto screen = MakeScreen(layout.format, SCREEN_W, SCREEN_H);
             screen->setSimdLevel(level);
             for (const Shape& shape : shapes) {
                 auto picture = MakePicture(*screen, shape.w, shape.h, shape.pattern, random);
@@ -248,9 +255,9 @@ TEST(AlphaRuns, BlitsMatchThePlainPerPixelRule) {
                         if (src.x2 == 0) {
                             src = {0, 0, shape.w, shape.h};
                         }
-                        auto actual = MakeSurface(*screen, 64, 48, 0);
-                        for (int32_t py = 0; py < 48; ++py) {
-                            for (int32_t px = 0; px < 64; ++px) {
+                        auto actual = MakeSurface(*screen, SCREEN_W, SCREEN_H, 0);
+                        for (int32_t py = 0; py < SCREEN_H; ++py) {
+                            for (int32_t px = 0; px < SCREEN_W; ++px) {
                                 actual->setPixel(px, py, static_cast<uint32_t>(random()));
                             }
                         }
@@ -259,7 +266,7 @@ TEST(AlphaRuns, BlitsMatchThePlainPerPixelRule) {
                                                                                   place.y, src),
                                   BLIT_OK);
                         ReferenceAlphaMapBlit(*source, *expected, place.x, place.y, src);
-                        const size_t bytes = static_cast<size_t>(actual->getPitch()) * 48;
+                        const size_t bytes = static_cast<size_t>(actual->getPitch()) * SCREEN_H;
                         EXPECT_EQ(std::memcmp(actual->getPixels(), expected->getPixels(), bytes), 0)
                             << layout.name << " " << SimdLevelName(level) << " pattern "
                             << static_cast<int>(shape.pattern)
