@@ -28,6 +28,30 @@ void EachRow(const TBlitRows& rows, RowLoop rowLoop) {
     }
 }
 
+// The rows of an alpha-map blit walked by the map's runs; blend(dst, src, opacity, count)
+// blends the pixels of a mixed run.
+template <typename Blend>
+void EachRun(const TAlphaRuns& runs, const TBlitRows& rows, const TRect& src, ptrdiff_t bytes,
+             Blend blend) {
+    uint8_t* dst = rows.dst;
+    const uint8_t* from = rows.src;
+    const uint8_t* opacity = rows.opacity;
+    for (int32_t y = src.y1; y < src.y2; ++y) {
+        runs.eachRun(y, src.x1, src.x2, [&](TAlphaRuns::Kind kind, int32_t x, int32_t count) {
+            const ptrdiff_t column = x - src.x1;
+            if (kind == TAlphaRuns::SOLID) {
+                std::memcpy(dst + column * bytes, from + column * bytes,
+                            static_cast<size_t>(count * bytes));
+            } else if (kind == TAlphaRuns::MIXED) {
+                blend(dst + column * bytes, from + column * bytes, opacity + column, count);
+            }
+        });
+        dst += rows.dstPitch;
+        from += rows.srcPitch;
+        opacity += rows.opacityPitch;
+    }
+}
+
 } // namespace
 
 TBlitSurface::TBlitSurface(TDDrawScreen& screen) : screen(&screen) {
@@ -368,6 +392,16 @@ int32_t TBlitSurface::blitAlphaMap(TBlitSurface& dst, int32_t x, int32_t y, cons
     TBlitRows rows = rowsFor(dst, x, y, src);
     rows.opacity = alphaMap->Row(src.y1) + src.x1;
     rows.opacityPitch = alphaMap->width;
+    // A blit onto itself keeps the pixel-by-pixel order of the plain loop.
+    const TAlphaRuns& runs = alphaMap->runs;
+    const bool runsWanted = (screen == nullptr || screen->usesAlphaRuns()) && &dst != this &&
+                            runs.matches(width, height);
+    const bool uniform = !runs.hasMixed() && (!runs.hasClear() || !runs.hasSolid());
+    if (runsWanted && (uniform || (runs.averageRun() >= TAlphaRuns::WORTH_AVERAGE &&
+                                   rows.width >= TAlphaRuns::WORTH_WIDTH))) {
+        blitRuns(rows, src);
+        return BLIT_OK;
+    }
     const TBlendKernels& loops = kernels();
     if (format.code == TPixelFormat::RGB565) {
         loops.alphaMapRows565(rows, 0, 0);
@@ -384,6 +418,59 @@ int32_t TBlitSurface::blitAlphaMap(TBlitSurface& dst, int32_t x, int32_t y, cons
         });
     }
     return BLIT_OK;
+}
+
+void TBlitSurface::blitRuns(const TBlitRows& rows, const TRect& src) {
+    const TAlphaRuns& runs = alphaMap->runs;
+    const TBlendKernels& loops = kernels();
+    const int32_t bytes = format.BytesPerPixel();
+    if (!runs.hasMixed() && !runs.hasSolid()) {
+        return; // a clear picture leaves the destination as it is
+    }
+    if (!runs.hasMixed() && !runs.hasClear()) {
+        TBlitRows copy = rows; // a solid picture is a plain copy
+        copy.width = rows.width * bytes;
+        loops.copyRows(copy, 0, 0);
+        return;
+    }
+    if (format.code == TPixelFormat::RGB565) {
+        EachRun(runs, rows, src, bytes,
+                [&](uint8_t* to, const uint8_t* from, const uint8_t* opacity, int32_t count) {
+                    loops.alphaMap565(reinterpret_cast<uint16_t*>(to),
+                                      reinterpret_cast<const uint16_t*>(from), opacity, count);
+                });
+    } else if (format.IsXrgb8888()) {
+        EachRun(runs, rows, src, bytes,
+                [&](uint8_t* to, const uint8_t* from, const uint8_t* opacity, int32_t count) {
+                    loops.alphaMap32(reinterpret_cast<uint32_t*>(to),
+                                     reinterpret_cast<const uint32_t*>(from), opacity, count);
+                });
+    } else if (format.code == TPixelFormat::RGB555) {
+        EachRun(runs, rows, src, bytes,
+                [&](uint8_t* to, const uint8_t* from, const uint8_t* opacity, int32_t count) {
+                    AlphaMap555(reinterpret_cast<uint16_t*>(to),
+                                reinterpret_cast<const uint16_t*>(from), opacity, count);
+                });
+    } else {
+        EachRun(runs, rows, src, bytes,
+                [&](uint8_t* to, const uint8_t* from, const uint8_t* opacity, int32_t count) {
+                    AlphaMapGeneric(to, from, opacity, count, format);
+                });
+    }
+}
+
+void TBlitSurface::setAlphaMap(std::unique_ptr<TAlphaMap> map) {
+    alphaMap = std::move(map);
+    codeAlphaRuns();
+}
+
+void TBlitSurface::codeAlphaRuns() {
+    if (!alphaMap) {
+        return;
+    }
+    // The vector loops of 32-bit and 5-6-5 pixels take 16 bytes a step; the others are plain.
+    const bool vector = format.IsXrgb8888() || format.code == TPixelFormat::RGB565;
+    alphaMap->codeRuns(vector ? 16 / format.BytesPerPixel() : 1);
 }
 
 std::unique_ptr<TBlitSurface> TBlitSurface::clone() const {
@@ -423,6 +510,7 @@ void TBlitSurface::mirrorHorizontally() {
             uint8_t* row = alphaMap->opacity.data() + static_cast<size_t>(y) * alphaMap->width;
             std::reverse(row, row + alphaMap->width);
         }
+        codeAlphaRuns();
     }
 }
 
@@ -461,7 +549,7 @@ int32_t TBlitSurface::copyFromImage(const TImage& image, bool keyTransparency) {
         }
     }
     if (!keyTransparency) {
-        alphaMap = std::move(map);
+        setAlphaMap(std::move(map));
         return BLIT_OK;
     }
     // Render mode DDraw: hard edges through the colour key instead of blending.

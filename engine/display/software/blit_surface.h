@@ -3,6 +3,7 @@
 // line and quad the DirectDraw-style display needs.
 #pragma once
 
+#include "engine/display/software/alpha_runs.h"
 #include "engine/display/software/blend_kernels.h"
 #include "engine/display/software/pixel_format.h"
 #include "engine/display/surface.h"
@@ -38,11 +39,22 @@ enum TBlitCode : int32_t {
     BLIT_COPY_FAILED = 35,
 };
 
-// One byte of opacity per pixel, rows of width bytes.
+// One byte of opacity per pixel, rows of width bytes, and the same coded as runs (made by the
+// surface that takes the map, again whenever it changes the map).
 struct TAlphaMap {
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint8_t> opacity;
+    TAlphaRuns runs;
+
+    // step: the pixels of one step of the vector blend loops (see TAlphaRuns::build).
+    void codeRuns(int32_t step) {
+        if (opacity.size() >= static_cast<size_t>(width) * static_cast<size_t>(height)) {
+            runs.build(opacity.data(), width, height, width, step);
+        } else {
+            runs.reset();
+        }
+    }
 
     const uint8_t* Row(int32_t y) const {
         return opacity.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
@@ -155,14 +167,20 @@ public:
     uint32_t getPixel(int32_t x, int32_t y) const;
     void setPixel(int32_t x, int32_t y, uint32_t value);
     const TAlphaMap* getAlphaMap() const { return alphaMap.get(); }
-    void setAlphaMap(std::unique_ptr<TAlphaMap> map) { alphaMap = std::move(map); }
+    // Takes the map and codes its runs.
+    void setAlphaMap(std::unique_ptr<TAlphaMap> map);
 
 private:
     // The common clipping of every blit; false when nothing remains.
     bool clipBlit(const TBlitSurface& dst, int32_t& x, int32_t& y, TRect& src) const;
     // The rows of a clipped blit of src to (x, y) on dst, without an alpha map.
     TBlitRows rowsFor(TBlitSurface& dst, int32_t x, int32_t y, const TRect& src);
+    // blitAlphaMap's rows by the runs of the map: clear runs skipped, solid ones copied, mixed
+    // ones blended.
+    void blitRuns(const TBlitRows& rows, const TRect& src);
     const TBlendKernels& kernels() const;
+    // Codes the alpha map's runs for this surface's pixel layout.
+    void codeAlphaRuns();
     void countBlit() const;
 
     TDDrawScreen* screen;

@@ -55,6 +55,7 @@ TSurface* TDDrawDisplay::loadSurface(const char* name) {
 }
 
 void TDDrawDisplay::present() {
+    settleClear();
     screen.setVerticalSync(verticalSync);
     // A frame that cannot be shown is simply missed.
     screen.present(0);
@@ -69,6 +70,7 @@ void TDDrawDisplay::setFullScreen(bool value) {
     const int32_t w = back != nullptr ? back->getWidth() : width;
     const int32_t h = back != nullptr ? back->getHeight() : height;
     const int32_t bits = screen.getPixelFormat().bitsPerPixel;
+    settleClear();
     releaseDevices();
     TWindowDisplay::setFullScreen(value);
     // After a switch both modes set up without the software flag; render mode Software keeps
@@ -90,6 +92,7 @@ bool TDDrawDisplay::beginFrame() {
 }
 
 void TDDrawDisplay::endFrame() {
+    settleClear();
     TBlitSurface* back = screen.getBackBuffer();
     if (back != nullptr && (back->getFlags() & TBlitSurface::FLAG_LOCKED) != 0) {
         back->unlock();
@@ -98,12 +101,63 @@ void TDDrawDisplay::endFrame() {
 
 void TDDrawDisplay::clear(const TColor& colour) {
     lastClear = colour;
-    if (TBlitSurface* back = screen.getBackBuffer()) {
-        back->clear(screen.getPixelFormat().ColourToPixel(colour));
+    if (screen.getBackBuffer() != nullptr) {
+        owedPixel = screen.getPixelFormat().ColourToPixel(colour);
+        clearOwed = true;
     }
 }
 
+void TDDrawDisplay::settleClear() const {
+    if (!clearOwed) {
+        return;
+    }
+    clearOwed = false;
+    if (TBlitSurface* back = screen.getBackBuffer()) {
+        back->clear(owedPixel);
+    }
+}
+
+void TDDrawDisplay::beforeBlit(const TBlitSurface& source, int32_t x, int32_t y, const TRect& src,
+                               bool opaqueCopy) {
+    if (!clearOwed) {
+        return;
+    }
+    TBlitSurface* back = screen.getBackBuffer();
+    // A blit that would fail (lost or empty surfaces, another layout) copies nothing.
+    const bool copyWorks = back != nullptr && !back->isLost() && !source.isLost() &&
+                           source.getPixels() != nullptr &&
+                           source.getFormat().bitsPerPixel == back->getFormat().bitsPerPixel;
+    if (!copyWorks || !opaqueCopy) {
+        settleClear();
+        return;
+    }
+    // The rectangle the copy overwrites: the part of the source that exists, placed as the
+    // blit places it, cut by the clipping rectangle the blit uses and by the buffer. Only the
+    // rest of the buffer needs the clear.
+    const TRect& clip = source.getClipRect();
+    const int64_t left = int64_t{x} + std::max(0, src.x1) - src.x1;
+    const int64_t top = int64_t{y} + std::max(0, src.y1) - src.y1;
+    const int64_t right = left + std::min(src.x2, source.getWidth()) - std::max(0, src.x1);
+    const int64_t bottom = top + std::min(src.y2, source.getHeight()) - std::max(0, src.y1);
+    const int32_t w = back->getWidth();
+    const int32_t h = back->getHeight();
+    const auto x1 = static_cast<int32_t>(std::max({left, int64_t{clip.x1}, int64_t{0}}));
+    const auto y1 = static_cast<int32_t>(std::max({top, int64_t{clip.y1}, int64_t{0}}));
+    const auto x2 = static_cast<int32_t>(std::min({right, int64_t{clip.x2}, int64_t{w}}));
+    const auto y2 = static_cast<int32_t>(std::min({bottom, int64_t{clip.y2}, int64_t{h}}));
+    if (x2 <= x1 || y2 <= y1) {
+        settleClear();
+        return;
+    }
+    clearOwed = false;
+    back->fillRect(0, 0, w, y1, owedPixel);
+    back->fillRect(0, y2, w, h, owedPixel);
+    back->fillRect(0, y1, x1, y2, owedPixel);
+    back->fillRect(x2, y1, w, y2, owedPixel);
+}
+
 void TDDrawDisplay::drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const TColor& colour) {
+    settleClear();
     TBlitSurface* back = screen.getBackBuffer();
     if (back == nullptr) {
         return;
@@ -119,6 +173,7 @@ void TDDrawDisplay::drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, con
 }
 
 void TDDrawDisplay::fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const TColor& colour) {
+    settleClear();
     TBlitSurface* back = screen.getBackBuffer();
     if (back == nullptr || !(colour.a > 0.0f)) {
         return;
@@ -147,6 +202,7 @@ void TDDrawDisplay::fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, con
 }
 
 bool TDDrawDisplay::readBackBuffer(TImage& picture) const {
+    settleClear();
     const TBlitSurface* back = screen.getBackBuffer();
     if (back == nullptr || !picture.Create(back->getWidth(), back->getHeight(), 24)) {
         return false;

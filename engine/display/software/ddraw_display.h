@@ -35,15 +35,32 @@ public:
     void fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const TColor& colour) override;
 
     bool isSoftware() const { return software; }
-    TDDrawScreen& getScreen() { return screen; }
+    // The screen, its back buffer holding every drawing so far (a clear still owed is made).
+    TDDrawScreen& getScreen() {
+        settleClear();
+        return screen;
+    }
     const TColor& getLastClear() const { return lastClear; }
     // The back buffer as a 24-bit image (channels widened to 8 bits); false without one.
     bool readBackBuffer(TImage& image) const;
 
 private:
+    friend class TDDrawSurface;
+
+    // A clear is owed to the back buffer until the next drawing. When that drawing is an opaque
+    // copy (the sky of most maps), only the part of the buffer it does not overwrite is
+    // cleared; anything else gets the whole clear first.
+    void settleClear() const;
+    // Called by a surface before it copies or blends src to (x, y): opaqueCopy tells whether
+    // every pixel is copied as it is.
+    void beforeBlit(const TBlitSurface& source, int32_t x, int32_t y, const TRect& src,
+                    bool opaqueCopy);
+
     TDDrawScreen screen;
     bool software;
     TColor lastClear{0.0f, 0.0f, 0.0f, 1.0f};
+    mutable bool clearOwed = false;
+    uint32_t owedPixel = 0;
 };
 
 class TDDrawSurface : public TSurface {

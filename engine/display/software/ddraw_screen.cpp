@@ -1,9 +1,14 @@
 // The DirectDraw-like screen. How a frame reaches the window: the display draws into the back
 // buffer; present unlocks it, restores anything lost (and lets the owners of restored
-// surfaces reload them), then copies the back buffer onto the primary (windowed, or full screen
-// with a system-memory back buffer) or exchanges the two (a flip chain); finally the primary is
-// uploaded into an SDL streaming texture and drawn into the window at the letterbox
-// rectangle, black around it, waiting for the vertical blank when asked.
+// surfaces reload them), then stands for the copy of the back buffer onto the primary
+// (windowed, or full screen with a system-memory back buffer) or exchanges the two (a flip
+// chain); finally the frame is uploaded into an SDL streaming texture and drawn into the window
+// at the letterbox rectangle, black around it, waiting for the vertical blank when asked.
+//
+// Work nobody sees is left out: the copy onto the primary is made only when someone asks for
+// the primary (the window is fed straight from the back buffer), the black around the picture
+// is painted only when there is room around it, and under SDL's dummy video driver, which
+// shows nothing, no texture is made at all.
 #include "engine/display/software/ddraw_screen.h"
 
 #include "engine/platform/letterbox.h"
@@ -12,6 +17,17 @@
 
 #include <algorithm>
 #include <cstring>
+
+namespace {
+
+// SDL's dummy video driver shows nothing, unless it is asked to save its frames.
+bool NothingIsShown() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "dummy") == 0 &&
+           SDL_getenv("SDL_VIDEO_DUMMY_SAVE_FRAMES") == nullptr;
+}
+
+} // namespace
 
 TDDrawScreen::~TDDrawScreen() {
     release();
@@ -80,8 +96,9 @@ int32_t TDDrawScreen::setUpWithFormat(uint32_t flags, SDL_Window* target, int32_
         return windowed ? SCREEN_PRIMARY : SCREEN_BACK_BUFFER;
     }
     systemBackBuffer = fullScreen && software;
+    primaryBehind = false;
 
-    if (window != nullptr) {
+    if (window != nullptr && !NothingIsShown()) {
         renderer = SDL_CreateRenderer(window, -1, 0);
         const uint32_t textureFormat = SDL_MasksToPixelFormatEnum(
             format.bitsPerPixel, format.redMask, format.greenMask, format.blueMask, 0);
@@ -124,30 +141,48 @@ int32_t TDDrawScreen::present(uint32_t) {
         restoreLost();
     }
     if (windowed || systemBackBuffer) {
+        // The copy is owed to the primary; the window is fed from the back buffer, which holds
+        // the same pixels until the next frame is drawn.
+        primaryBehind = true;
+        return show(*backBuffer);
+    }
+    bringPrimaryUpToDate();
+    primary->swapPixels(*backBuffer);
+    return show(*primary);
+}
+
+TBlitSurface* TDDrawScreen::getPrimary() {
+    bringPrimaryUpToDate();
+    return primary.get();
+}
+
+void TDDrawScreen::bringPrimaryUpToDate() {
+    if (primaryBehind && primary && backBuffer) {
         // Both buffers have the screen's size and layout.
         const size_t bytes = static_cast<size_t>(primary->getPitch()) * primary->getHeight();
         std::memcpy(primary->getPixels(), backBuffer->getPixels(), bytes);
-    } else {
-        primary->swapPixels(*backBuffer);
     }
-    return showPrimary();
+    primaryBehind = false;
 }
 
-int32_t TDDrawScreen::showPrimary() {
+int32_t TDDrawScreen::show(const TBlitSurface& frame) {
     if (renderer == nullptr || texture == nullptr) {
-        return SCREEN_OK; // no window: the frame stays in memory
+        return SCREEN_OK; // no window, or one nobody sees: the frame stays in memory
     }
-    if (SDL_UpdateTexture(texture, nullptr, primary->getPixels(), primary->getPitch()) != 0) {
+    if (SDL_UpdateTexture(texture, nullptr, frame.getPixels(), frame.getPitch()) != 0) {
         return SCREEN_PRESENT;
     }
     int outputWidth = 0;
     int outputHeight = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
     const TViewport viewport =
-        ComputeLetterbox(outputWidth, outputHeight, primary->getWidth(), primary->getHeight());
+        ComputeLetterbox(outputWidth, outputHeight, frame.getWidth(), frame.getHeight());
     const SDL_Rect target{viewport.x, viewport.y, viewport.width, viewport.height};
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    if (viewport.x > 0 || viewport.y > 0 || viewport.width < outputWidth ||
+        viewport.height < outputHeight) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer); // the bars around the picture
+    }
     if (SDL_RenderCopy(renderer, texture, nullptr, &target) != 0) {
         return SCREEN_PRESENT;
     }
@@ -187,6 +222,7 @@ void TDDrawScreen::releasePresentation() {
 
 void TDDrawScreen::release() {
     releasePresentation();
+    primaryBehind = false;
     backBuffer.reset();
     primary.reset();
     systemBackBuffer = false;

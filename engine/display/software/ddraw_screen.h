@@ -84,7 +84,8 @@ public:
     const TPixelFormat& getPixelFormat() const { return pixelFormat; }
     const TRect& getClipRect() const { return clipRect; }
     TBlitSurface* getBackBuffer() const { return backBuffer.get(); }
-    TBlitSurface* getPrimary() const { return primary.get(); }
+    // The primary as last presented (the copy from the back buffer is made on this request).
+    TBlitSurface* getPrimary();
     bool isWindowed() const { return windowed; }
     bool hasSystemBackBuffer() const { return systemBackBuffer; }
     uint32_t getSetUpFlags() const { return setUpFlags; }
@@ -92,12 +93,18 @@ public:
     const TBlendKernels& getKernels() const { return *kernels; }
     // A test and benchmark hook: use the loops of another level.
     void setSimdLevel(TSimdLevel level) { kernels = &GetBlendKernels(level); }
+    // A benchmark hook: with false, alpha maps are blended pixel by pixel, runs unused.
+    void setAlphaRuns(bool wanted) { alphaRuns = wanted; }
+    bool usesAlphaRuns() const { return alphaRuns; }
 
     // Blits asked of this screen's surfaces (tests see whether a blit was reached).
     uint64_t blitsRequested = 0;
 
 private:
-    int32_t showPrimary();
+    // Uploads the frame into the window's texture and shows it letterboxed.
+    int32_t show(const TBlitSurface& frame);
+    // Makes the copy of the back buffer onto the primary that the last present owes it.
+    void bringPrimaryUpToDate();
     void releasePresentation();
 
     std::vector<TScanlineEntry> scanlineTables[2];
@@ -113,6 +120,8 @@ private:
     bool created = false;
     bool surfacesLost = false;
     bool verticalSync = false;
+    bool alphaRuns = true;
+    bool primaryBehind = false; // the last present's copy onto the primary is still owed
     const TBlendKernels* kernels = &GetBlendKernels(TSimdLevel::SCALAR);
     std::vector<TBlitSurface*> surfaces;
     SDL_Renderer* renderer = nullptr;

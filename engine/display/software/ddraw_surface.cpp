@@ -52,7 +52,7 @@ void TDDrawSurface::load() {
 
 void TDDrawSurface::fillPictures(const TImage& decoded) {
     const char* name = getName() != nullptr ? getName() : "";
-    auto picture = std::make_unique<TBlitSurface>(owner.getScreen());
+    auto picture = std::make_unique<TBlitSurface>(owner.screen);
     const uint16_t kind = owner.isSoftware() ? MEMORY_SYSTEM : MEMORY_VIDEO_OR_SYSTEM;
     if (picture->create(kind, decoded.GetWidth(), decoded.GetHeight()) != BLIT_OK ||
         picture->copyFromImage(decoded, !owner.isSoftware()) != BLIT_OK) {
@@ -108,12 +108,19 @@ void TDDrawSurface::prepareMirror() {
 
 void TDDrawSurface::blitWithAlpha(TBlitSurface& source, int32_t x, int32_t y, const TRect& src,
                                   float alpha, bool region) {
-    TBlitSurface* back = owner.getScreen().getBackBuffer();
+    TBlitSurface* back = owner.screen.getBackBuffer();
     if (back == nullptr) {
         return;
     }
-    const bool mapped = source.getAlphaMap() != nullptr;
+    const TAlphaMap* map = source.getAlphaMap();
+    const bool mapped = map != nullptr;
+    // Whether blitOpaque or blitAlphaMap would copy every pixel as it is.
+    const bool copies = !source.hasColourKey();
+    const bool mapCopies = map != nullptr &&
+                           map->runs.matches(source.getWidth(), source.getHeight()) &&
+                           !map->runs.hasClear() && !map->runs.hasMixed();
     if (alpha == 1.0f) {
+        owner.beforeBlit(source, x, y, src, mapped ? mapCopies : copies);
         if (mapped) {
             source.blitAlphaMap(*back, x, y, src);
         } else {
@@ -124,6 +131,7 @@ void TDDrawSurface::blitWithAlpha(TBlitSurface& source, int32_t x, int32_t y, co
     if (!owner.isSoftware()) {
         // Render mode DDraw never blends a sprite: it is either dropped or drawn opaquely.
         if (alpha > 0.5f) {
+            owner.beforeBlit(source, x, y, src, copies);
             source.blitOpaque(*back, x, y, src);
         }
         return;
@@ -131,6 +139,7 @@ void TDDrawSurface::blitWithAlpha(TBlitSurface& source, int32_t x, int32_t y, co
     if (mapped) {
         // The alpha map carries the blending; the alpha value only decides visibility.
         if (alpha > 0.5f) {
+            owner.beforeBlit(source, x, y, src, mapCopies);
             source.blitAlphaMap(*back, x, y, src);
         }
         return;
@@ -141,8 +150,10 @@ void TDDrawSurface::blitWithAlpha(TBlitSurface& source, int32_t x, int32_t y, co
     }
     const int32_t a = scaled >= 65536.0f ? 65536 : static_cast<int32_t>(scaled);
     if (a < 255 || region) {
+        owner.beforeBlit(source, x, y, src, false);
         source.blitConstantAlpha(*back, x, y, src, a);
     } else {
+        owner.beforeBlit(source, x, y, src, copies);
         source.blitOpaque(*back, x, y, src);
     }
 }
