@@ -5,7 +5,7 @@
 #include "fuzz_scratch.h"
 
 #include "engine/core/error.h"
-#include "engine/res/animation.h"
+#include "engine/display/animation.h"
 #include "engine/res/stream.h"
 #include "game/world/bodies.h"
 #include "game/world/creature.h"

@@ -3,9 +3,9 @@
 
 #include "engine/audio/sound_system.h"
 #include "engine/core/random.h"
+#include "engine/display/animation.h"
 #include "engine/display/surface.h"
 #include "engine/input/controls.h"
-#include "engine/res/animation.h"
 #include "game/world/bodies.h"
 #include "game/world/entity_table.h"
 #include "game/world/level.h"

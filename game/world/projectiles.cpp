@@ -2,8 +2,8 @@
 #include "game/world/projectiles.h"
 
 #include "engine/audio/sound_system.h"
+#include "engine/display/animation.h"
 #include "engine/display/surface.h"
-#include "engine/res/animation.h"
 #include "game/world/level.h"
 #include "game/world/player.h"
 

@@ -3,8 +3,8 @@
 #include "world_fixture.h"
 
 #include "engine/audio/sound_system.h"
+#include "engine/display/animation.h"
 #include "engine/input/controls.h"
-#include "engine/res/animation.h"
 #include "game/world/player.h"
 
 #include <gtest/gtest.h>

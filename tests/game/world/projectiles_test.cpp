@@ -3,7 +3,7 @@
 #include "world_fixture.h"
 
 #include "engine/audio/sound_system.h"
-#include "engine/res/animation.h"
+#include "engine/display/animation.h"
 #include "game/world/projectiles.h"
 
 #include <gtest/gtest.h>

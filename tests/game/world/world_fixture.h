@@ -5,8 +5,8 @@
 #include "recording_display.h"
 #include "sound_log.h"
 
+#include "engine/display/animation.h"
 #include "engine/input/controls.h"
-#include "engine/res/animation.h"
 #include "engine/res/file_system.h"
 #include "game/world/bodies.h"
 #include "game/world/creature.h"

@@ -1,11 +1,10 @@
-#include "../fixtures.h"
+#include "fixtures.h"
 
 #include "engine/core/error.h"
+#include "engine/display/animation.h"
 #include "engine/display/display_factory.h"
-#include "engine/display/software/ddraw_display.h"
-#include "engine/res/animation.h"
+#include "engine/display/font.h"
 #include "engine/res/file_system.h"
-#include "engine/res/font.h"
 #include "engine/res/image.h"
 
 #include <gtest/gtest.h>
@@ -57,10 +56,9 @@ TEST(SoftwareDrawing, TextAndAnimationFramesReachTheBackBuffer) {
     try {
         display = createDisplay(files, "Vorn's Vidazuvad", 640, 480, 32, false, RENDER_SOFTWARE);
     } catch (const TError& error) {
-        GTEST_SKIP() << "no software display here: " << error.GetText();
+        VORN_SKIP_OR_FAIL("no software display here: " << error.GetText());
     }
     ASSERT_NE(display, nullptr);
-    auto& software = dynamic_cast<TDDrawDisplay&>(*display);
 
     // Glyph A is red, glyph B green; the sprite is blue on its left half, white on its right.
     WriteBands(dir, "Fuentes/Tarvo.png", 12, {{10, 255, 0, 0}, {18, 0, 255, 0}});
@@ -83,7 +81,7 @@ TEST(SoftwareDrawing, TextAndAnimationFramesReachTheBackBuffer) {
     }
 
     TImage frame;
-    ASSERT_TRUE(software.readBackBuffer(frame));
+    ASSERT_TRUE(display->readDrawnFrame(frame));
     struct Case {
         int32_t x, y;
         uint32_t rgb;

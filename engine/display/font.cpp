@@ -1,6 +1,6 @@
 // Bitmap fonts: the font file, the walk that draws and measures a formatted text, and the
 // resource manager's font list (kept here, where the font class is known).
-#include "engine/res/font.h"
+#include "engine/display/font.h"
 
 #include "engine/display/display.h"
 #include "engine/res/file_system.h"

@@ -3,7 +3,7 @@
 // copies asked of them.
 #pragma once
 
-#include "../fixtures.h"
+#include "fixtures.h"
 #include "recording_display.h"
 
 #include "engine/res/file_system.h"

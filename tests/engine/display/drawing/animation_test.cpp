@@ -1,7 +1,7 @@
 #include "drawing_fixture.h"
 
 #include "engine/core/error.h"
-#include "engine/res/animation.h"
+#include "engine/display/animation.h"
 #include "engine/res/stream.h"
 
 #include <gtest/gtest.h>

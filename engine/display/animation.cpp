@@ -1,6 +1,6 @@
 // Animations: the .ani notation, the store of loaded sets, and how a player walks the frames
 // of its animation as time goes by.
-#include "engine/res/animation.h"
+#include "engine/display/animation.h"
 
 #include "engine/core/error.h"
 #include "engine/display/resource_manager.h"

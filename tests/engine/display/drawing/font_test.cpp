@@ -1,7 +1,7 @@
 #include "drawing_fixture.h"
 
 #include "engine/core/error.h"
-#include "engine/res/font.h"
+#include "engine/display/font.h"
 
 #include <gtest/gtest.h>
 
