@@ -5,6 +5,7 @@
 # keeps, of the committed corpus and the new seeds together, only the inputs that add coverage;
 # the result replaces fuzz/corpus/<target>/. Needs the default build (pack, game, ppk) and the
 # fuzz build: scripts/setup.sh default fuzz. Arguments: target names (default: every target).
+# VORN_FUZZ_FOUND=DIR adds DIR/<target>/, the inputs a longer fuzzing run found, to the merge.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -106,8 +107,10 @@ for target in "${targets[@]}"; do
     merged=$work/merged/$target
     mkdir -p "$merged"
     echo "$target: $(ls "$corpus" | wc -l) committed, $(ls "$work/seeds/$target" | wc -l) seeds"
+    found=()
+    [ -n "${VORN_FUZZ_FOUND:-}" ] && [ -d "$VORN_FUZZ_FOUND/$target" ] && found=("$VORN_FUZZ_FOUND/$target")
     "build/fuzz/fuzz/$target" -merge=1 -rss_limit_mb=4096 "$merged" "$corpus" \
-        "$work/seeds/$target" >"$work/$target.log" 2>&1 || {
+        "$work/seeds/$target" "${found[@]}" >"$work/$target.log" 2>&1 || {
         tail -n 30 "$work/$target.log"
         echo "fuzz-corpus: merging $target failed" >&2
         exit 1
