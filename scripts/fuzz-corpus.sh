@@ -115,6 +115,12 @@ for target in "${targets[@]}"; do
         echo "fuzz-corpus: merging $target failed" >&2
         exit 1
     }
+    # Named by content, as libFuzzer names them, but with a prefix: files named by the hash
+    # alone are what a fuzzing run leaves behind, which git ignores.
+    for file in "$merged"/*; do
+        name=$(basename "$file")
+        [[ $name == seed-* ]] || mv "$file" "$merged/seed-$name"
+    done
     rm -rf "$corpus"
     mv "$merged" "$corpus"
     echo "$target: $(ls "$corpus" | wc -l) kept ($(du -sk "$corpus" | cut -f1) KB)"
