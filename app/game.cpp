@@ -5,12 +5,12 @@
 #include "app/globals.h"
 #include "engine/audio/sound_system.h"
 #include "engine/core/error.h"
+#include "engine/display/animation.h"
 #include "engine/display/display.h"
+#include "engine/display/font.h"
 #include "engine/input/controls.h"
 #include "engine/input/key_code.h"
-#include "engine/res/animation.h"
 #include "engine/res/file_system.h"
-#include "engine/res/font.h"
 #include "game/world/player.h"
 
 namespace {

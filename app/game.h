@@ -79,11 +79,11 @@ public:
     void OpenMainMenu() override;
     void StartPresentation(const char* file);
     void LoadLevel(const char* file) override;
-    void ShowHiScores();
+    void ShowHiScores() override;
     // Game starts.
-    void StartNewGame();
-    void ContinueGame();
-    void StartTutorial();
+    void StartNewGame() override;
+    void ContinueGame() override;
+    void StartTutorial() override;
     // A game at that map with the current user and two lives in reserve, started as the
     // tutorial is (for players who want one map, and for automation).
     void StartAtMap(const char* map);

@@ -3,7 +3,7 @@
 #include "app/game.h"
 
 #include "engine/display/display.h"
-#include "engine/res/font.h"
+#include "engine/display/font.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "engine/core/error.h"
 #include "engine/core/float_to_int.h"
 #include "engine/display/display.h"
+#include "engine/display/font.h"
 #include "engine/input/controls.h"
-#include "engine/res/font.h"
 
 #include <algorithm>
 #include <climits>

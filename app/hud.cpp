@@ -6,9 +6,9 @@
 #include "engine/core/error.h"
 #include "engine/core/float_to_int.h"
 #include "engine/core/text_string.h"
+#include "engine/display/animation.h"
 #include "engine/display/display.h"
-#include "engine/res/animation.h"
-#include "engine/res/font.h"
+#include "engine/display/font.h"
 
 #include <algorithm>
 #include <climits>

@@ -12,7 +12,7 @@
 #include "engine/audio/sound_system.h"
 #include "engine/core/error.h"
 #include "engine/display/display.h"
-#include "engine/res/font.h"
+#include "engine/display/font.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include "app/users.h"
 #include "engine/audio/sound_system.h"
 #include "engine/display/display.h"
+#include "engine/display/font.h"
 #include "engine/input/controls.h"
-#include "engine/res/font.h"
 
 #include <algorithm>
 #include <cmath>

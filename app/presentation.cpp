@@ -6,9 +6,9 @@
 #include "engine/core/error.h"
 #include "engine/core/float_to_int.h"
 #include "engine/display/display.h"
+#include "engine/display/font.h"
 #include "engine/input/controls.h"
 #include "engine/res/file_system.h"
-#include "engine/res/font.h"
 #include "engine/res/script_reader.h"
 #include "engine/res/stream.h"
 

@@ -110,7 +110,7 @@ public:
             }
             written[i] = true;
             TImage frame;
-            if (!readDrawnFrame(*gDisplay, frame) || !frame.Save(dump.file.c_str())) {
+            if (!gDisplay->readDrawnFrame(frame) || !frame.Save(dump.file.c_str())) {
                 std::fprintf(stderr, "vorn: could not write the frame %s\n", dump.file.c_str());
             }
         }

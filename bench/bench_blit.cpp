@@ -2,7 +2,7 @@
 // same pixels in the same run) and, for opaque copies, against memcpy of the same rows. Each
 // kind runs at 32 bits (X8R8G8B8) and 16 bits (5-6-5), with sprites of 32 x 32 and 128 x 128
 // and a 640 x 480 background, and per-pixel alpha on random and on sprite-shaped opacity.
-// Before timing, every vector loop is checked against the plain loop: the pictures must match.
+// That every vector loop draws what the plain loop draws is checked by the tests (blend_test).
 #include "engine/display/software/blend_kernels.h"
 #include "engine/display/software/blit_surface.h"
 #include "engine/display/software/ddraw_screen.h"
@@ -12,7 +12,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -272,109 +271,9 @@ BENCHMARK(BM_Opaque_vs_memcpy)->Apply([](benchmark::internal::Benchmark* b) {
     Sizes(b, false, false);
 });
 
-// Every vector loop, row by row and by rectangles of every short width (so that each kind of
-// row tail is met), against the plain loop: the pictures must be identical, top bytes included.
-bool VectorLoopsAgree() {
-    std::mt19937 random(99);
-    const TBlendKernels& plain = GetBlendKernels(TSimdLevel::SCALAR);
-    constexpr int32_t PITCH = 80; // pixels per row: copies of up to 320 bytes, long and short
-    constexpr int32_t HEIGHT = 5;
-    std::vector<uint32_t> s32(PITCH * HEIGHT), d32(PITCH * HEIGHT);
-    std::vector<uint16_t> s16(PITCH * HEIGHT), d16(PITCH * HEIGHT);
-    std::vector<uint8_t> o(PITCH * HEIGHT);
-    for (size_t i = 0; i < o.size(); ++i) {
-        s32[i] = static_cast<uint32_t>(random());
-        d32[i] = static_cast<uint32_t>(random());
-        s16[i] = static_cast<uint16_t>(random());
-        d16[i] = static_cast<uint16_t>(random());
-        // Runs of clear and solid opacity among random values, and some keyed pixels.
-        const uint32_t pick = random() % 4;
-        o[i] = pick == 0 ? 0 : pick == 1 ? 255 : static_cast<uint8_t>(random());
-        if (random() % 5 == 0) {
-            s32[i] = 0x0000FF00u;
-            s16[i] = 0x07E0u;
-        }
-    }
-    bool agree = true;
-    for (TSimdLevel level : {TSimdLevel::SSE2, DetectSimdLevel()}) {
-        const TBlendKernels& fast = GetBlendKernels(level);
-        int32_t differing = 0;
-        for (int32_t width = 0; width <= PITCH; ++width) {
-            auto rows = [&](void* dst, const void* src, int32_t bytes) {
-                return TBlitRows{static_cast<uint8_t*>(dst),
-                                 PITCH * bytes,
-                                 static_cast<const uint8_t*>(src),
-                                 PITCH * bytes,
-                                 o.data(),
-                                 PITCH,
-                                 width,
-                                 HEIGHT};
-            };
-            const TRowsKernel jobs32[][2] = {
-                {plain.constantAlphaRows32, fast.constantAlphaRows32},
-                {plain.constantAlphaKeyedRows32, fast.constantAlphaKeyedRows32},
-                {plain.alphaMapRows32, fast.alphaMapRows32},
-                {plain.keyedCopyRows32, fast.keyedCopyRows32},
-            };
-            for (const auto& job : jobs32) {
-                auto expected = d32, actual = d32;
-                job[0](rows(expected.data(), s32.data(), 4), 77, 0x0000FF00u);
-                job[1](rows(actual.data(), s32.data(), 4), 77, 0x0000FF00u);
-                differing += expected != actual;
-            }
-            const TRowsKernel jobs16[][2] = {
-                {plain.constantAlphaRows565, fast.constantAlphaRows565},
-                {plain.constantAlphaKeyedRows565, fast.constantAlphaKeyedRows565},
-                {plain.alphaMapRows565, fast.alphaMapRows565},
-                {plain.keyedCopyRows16, fast.keyedCopyRows16},
-            };
-            for (const auto& job : jobs16) {
-                auto expected = d16, actual = d16;
-                job[0](rows(expected.data(), s16.data(), 2), 200, 0x07E0u);
-                job[1](rows(actual.data(), s16.data(), 2), 200, 0x07E0u);
-                differing += expected != actual;
-            }
-        }
-        for (int32_t width = 0; width <= PITCH * 4; ++width) {
-            const TBlitRows bytes{
-                nullptr,   PITCH * 4, reinterpret_cast<const uint8_t*>(s32.data()),
-                PITCH * 4, nullptr,   0,
-                width,     HEIGHT};
-            auto expected = d32, actual = d32;
-            TBlitRows into = bytes;
-            into.dst = reinterpret_cast<uint8_t*>(expected.data());
-            plain.copyRows(into, 0, 0);
-            into.dst = reinterpret_cast<uint8_t*>(actual.data());
-            fast.copyRows(into, 0, 0);
-            differing += expected != actual;
-        }
-        const int32_t n = PITCH * HEIGHT;
-        auto a32 = d32, b32 = d32;
-        plain.alphaMap32(a32.data(), s32.data(), o.data(), n);
-        fast.alphaMap32(b32.data(), s32.data(), o.data(), n);
-        auto c32 = d32, e32 = d32;
-        plain.constantAlphaKeyed32(c32.data(), s32.data(), n, 130, 0x0000FF00u);
-        fast.constantAlphaKeyed32(e32.data(), s32.data(), n, 130, 0x0000FF00u);
-        auto a16 = d16, b16 = d16;
-        plain.alphaMap565(a16.data(), s16.data(), o.data(), n);
-        fast.alphaMap565(b16.data(), s16.data(), o.data(), n);
-        auto c16 = d16, e16 = d16;
-        plain.constantAlpha565(c16.data(), s16.data(), n, 1);
-        fast.constantAlpha565(e16.data(), s16.data(), n, 1);
-        differing += (a32 != b32) + (c32 != e32) + (a16 != b16) + (c16 != e16);
-        std::printf("%s loops against the plain loop: %s\n", SimdLevelName(level),
-                    differing == 0 ? "identical" : "DIFFER");
-        agree = agree && differing == 0;
-    }
-    return agree;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!VectorLoopsAgree()) {
-        return 1;
-    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

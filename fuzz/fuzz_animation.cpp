@@ -3,7 +3,7 @@
 #include "fuzz_display.h"
 
 #include "engine/core/error.h"
-#include "engine/res/animation.h"
+#include "engine/display/animation.h"
 #include "engine/res/stream.h"
 
 #include <cstring>

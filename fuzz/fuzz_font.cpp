@@ -2,7 +2,7 @@
 #include "fuzz_display.h"
 
 #include "engine/core/error.h"
-#include "engine/res/font.h"
+#include "engine/display/font.h"
 #include "engine/res/stream.h"
 
 #include <algorithm>

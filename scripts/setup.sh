@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs (only those that are missing), then configures and
-# builds the given CMake presets (default: "default").
+# builds the given CMake build presets (default: "default"); each configures its own configure
+# preset first ("play" builds only the game and its pack in the "default" folder).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,6 +39,15 @@ fi
 presets=("$@")
 ((${#presets[@]})) || presets=(default)
 for preset in "${presets[@]}"; do
-    cmake --preset "$preset" >/dev/null
+    configure=$(python3 -c '
+import json, sys
+presets = json.load(open("CMakePresets.json"))["buildPresets"]
+print(*[p["configurePreset"] for p in presets if p["name"] == sys.argv[1]][:1])
+' "$preset")
+    if [ -z "$configure" ]; then
+        echo "setup.sh: no build preset named '$preset' in CMakePresets.json" >&2
+        exit 2
+    fi
+    cmake --preset "$configure" >/dev/null
     cmake --build --preset "$preset"
 done

@@ -7,6 +7,7 @@
 
 #include <AL/alext.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -206,6 +207,15 @@ bool TMusicStream::IsPlaying(const void* currentOwner) {
 
 void TMusicStream::SetGain(float gain) {
     alSourcef(source, AL_GAIN, gain);
+}
+
+void TMusicStream::Skip(int32_t frames) {
+    std::vector<float> dropped(static_cast<size_t>(BUFFER_FRAMES) * 2);
+    std::lock_guard<std::mutex> lock(mutex);
+    for (; frames > 0; frames -= BUFFER_FRAMES) {
+        fluid_synth_write_float(synth, std::min(frames, BUFFER_FRAMES), dropped.data(), 0, 2,
+                                dropped.data(), 1, 2);
+    }
 }
 
 void TMusicStream::Render(ALuint buffer) {

@@ -54,6 +54,9 @@ public:
 
     void SetGain(float gain);
     ALuint GetSource() const { return source; }
+    // Renders frames (at 44100 a second) of music ahead of the speakers and drops them: what
+    // plays moves on as if that much had been heard, without waiting for it.
+    void Skip(int32_t frames);
 
 private:
     static constexpr int32_t SAMPLE_RATE = 44100;

@@ -63,6 +63,10 @@ TSurface* TDisplay::loadSurface(const char* name) {
     return createSurface(name, image);
 }
 
+bool TDisplay::readDrawnFrame(TImage& /*image*/) {
+    return false;
+}
+
 bool TDisplay::saveScreenshot(const char*) {
     return false;
 }

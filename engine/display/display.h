@@ -44,6 +44,9 @@ public:
     virtual TSurface* loadSurface(const char* name);
     // Writes the current frame as PNG; false when this display cannot.
     virtual bool saveScreenshot(const char* fileName);
+    // The frame drawn so far as a 24-bit picture of the display's size (for tests and
+    // automation); false when this display has no frame to read.
+    virtual bool readDrawnFrame(TImage& image);
     // Frees every cached surface that no one holds any more.
     virtual ~TDisplay();
     // Blocks while the window is inactive, until something happens to it.

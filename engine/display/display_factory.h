@@ -9,8 +9,3 @@
 // any other value gives null.
 std::unique_ptr<TDisplay> createDisplay(TFileSystem& fileSystem, const char* title, int32_t width,
                                         int32_t height, int32_t bpp, bool fullScreen, int32_t mode);
-
-// The frame drawn so far as a 24-bit picture, from whichever backend the display is (for tests
-// and automation; the player's screenshot key keeps to the OpenGL display). False for a display
-// of another kind or when the frame cannot be read.
-bool readDrawnFrame(TDisplay& display, TImage& image);

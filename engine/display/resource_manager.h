@@ -14,8 +14,8 @@ class TFileSystem;
 class TFont;
 class TStream;
 
-// The manager's hold on a font: fonts are drawn through the display, so their class lives
-// above it; the manager only keeps the list and deletes through this base.
+// The manager's hold on a font: the display's header carries the manager, and the manager only
+// keeps the list of fonts and deletes through this base, so it needs no font header.
 class TFontLink {
 public:
     TFontLink() = default;
@@ -90,7 +90,7 @@ public:
     // The same, from a stream already open.
     void ReadResourceList(const char* name, TStream& stream);
     // The font of that file, loaded on first request and kept until the manager goes; null
-    // when the file cannot be opened. Defined beside TFont, which this library cannot see.
+    // when the file cannot be opened. Defined beside TFont.
     TFont* LoadFont(const char* name);
     // Frees the fonts and the lists. Fonts hold images, so the display does this before it
     // empties its cache.

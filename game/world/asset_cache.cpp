@@ -3,7 +3,7 @@
 
 #include "engine/audio/sound_system.h"
 #include "engine/display/display.h"
-#include "engine/res/animation.h"
+#include "engine/display/animation.h"
 
 #include <cctype>
 

@@ -2,9 +2,10 @@
 #include "game/world/effects.h"
 
 #include "engine/audio/sound_system.h"
+#include "engine/display/animation.h"
 #include "engine/display/display.h"
-#include "engine/res/animation.h"
-#include "engine/res/font.h"
+#include "engine/display/animation.h"
+#include "engine/display/font.h"
 #include "game/world/asset_cache.h"
 #include "game/world/world.h"
 

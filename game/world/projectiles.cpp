@@ -2,8 +2,9 @@
 #include "game/world/projectiles.h"
 
 #include "engine/audio/sound_system.h"
+#include "engine/display/animation.h"
 #include "engine/display/surface.h"
-#include "engine/res/animation.h"
+#include "engine/display/animation.h"
 #include "game/world/asset_cache.h"
 #include "game/world/effects.h"
 #include "game/world/level.h"

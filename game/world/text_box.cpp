@@ -2,7 +2,7 @@
 #include "game/world/text_box.h"
 
 #include "engine/display/display.h"
-#include "engine/res/font.h"
+#include "engine/display/font.h"
 #include "game/world/asset_cache.h"
 #include "game/world/entity_table.h"
 #include "game/world/player.h"

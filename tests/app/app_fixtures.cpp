@@ -3,7 +3,6 @@
 
 #include "engine/core/error.h"
 #include "engine/display/display_factory.h"
-#include "engine/display/software/ddraw_display.h"
 #include "engine/res/image.h"
 
 #include <cstdio>
@@ -76,8 +75,7 @@ TPackDisplay::TPackDisplay(const char* packPath) {
 }
 
 bool TPackDisplay::Shoot(const std::string& path, TImage& image) const {
-    auto* software = dynamic_cast<TDDrawDisplay*>(display.get());
-    return software != nullptr && software->readBackBuffer(image) && image.Save(path.c_str());
+    return display != nullptr && display->readDrawnFrame(image) && image.Save(path.c_str());
 }
 
 uint32_t PixelAt(const TImage& image, int32_t x, int32_t y) {

@@ -4,9 +4,8 @@
 
 #include "app_fixtures.h"
 #include "engine/core/error.h"
+#include "engine/display/animation.h"
 #include "engine/display/display_factory.h"
-#include "engine/display/software/ddraw_display.h"
-#include "engine/res/animation.h"
 #include "engine/res/file_system.h"
 #include "engine/res/image.h"
 #include "recording_display.h"
@@ -562,7 +561,7 @@ TEST(HudPack, DrawsFromTheBuiltPack) {
     WorkingDirectory cwd(dir.Path());
     TPackDisplay pack(PACK_PATH);
     if (!pack.skipReason.empty()) {
-        GTEST_SKIP() << pack.skipReason;
+        VORN_SKIP_OR_FAIL(pack.skipReason);
     }
     TFileSystem& files = pack.files;
     TDisplay* display = pack.display.get();
@@ -606,7 +605,7 @@ TEST(HudPack, ClockFramesLeaveTheTimeAClearGround) {
     WorkingDirectory cwd(dir.Path());
     TPackDisplay pack(PACK_PATH);
     if (!pack.skipReason.empty()) {
-        GTEST_SKIP() << pack.skipReason;
+        VORN_SKIP_OR_FAIL(pack.skipReason);
     }
     TDisplay* display = pack.display.get();
     try {

@@ -6,10 +6,12 @@
 #include "app/menu_background.h"
 #include "engine/core/error.h"
 #include "engine/res/image.h"
+#include "engine/res/stream.h"
 #include "menu_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -563,12 +565,34 @@ TEST_F(MenuTest, WithoutASoundSystemTheMenuIsSilentAndTheSlidersKeepTheirValue) 
     EXPECT_FLOAT_EQ(static_cast<TSlider*>(Item("Sound"))->value, 0.0625f);
 }
 
+// The pixels in which two pictures of one size differ.
+int32_t DifferingPixels(const TImage& a, const TImage& b) {
+    EXPECT_EQ(a.GetWidth(), b.GetWidth());
+    EXPECT_EQ(a.GetHeight(), b.GetHeight());
+    int32_t count = 0;
+    for (int32_t y = 0; y < std::min(a.GetHeight(), b.GetHeight()); ++y) {
+        for (int32_t x = 0; x < std::min(a.GetWidth(), b.GetWidth()); ++x) {
+            count += PixelAt(a, x, y) != PixelAt(b, x, y) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+TImage LoadPicture(const std::string& path) {
+    TImage image;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        TFileStream stream(file, path.c_str());
+        image.Load(stream);
+    }
+    return image;
+}
+
 TEST(MenuPack, DrawsFromTheBuiltPack) {
     TempDir dir;
     WorkingDirectory cwd(dir.Path());
     TPackDisplay pack(PACK_PATH);
     if (!pack.skipReason.empty()) {
-        GTEST_SKIP() << pack.skipReason;
+        VORN_SKIP_OR_FAIL(pack.skipReason);
     }
     TDisplay& display = *pack.display;
     TSoundLog sound;
@@ -603,7 +627,11 @@ TEST(MenuPack, DrawsFromTheBuiltPack) {
         const uint32_t pointer = pixel(306, 306);
         EXPECT_GT((pointer >> 8) & 0xFF, (pointer >> 16) & 0xFF);
 
-        // The play and options pages, to be looked at: sliders, selectors and their values.
+        // The play and options pages, also to be looked at: sliders, selectors and their
+        // values. Each is a picture of its own, unlike the main page and each other,
+        // and the file written holds the frame drawn.
+        const TImage main = std::move(image);
+        std::vector<TImage> pages;
         struct Shot {
             const char* item;
             const char* file;
@@ -628,7 +656,16 @@ TEST(MenuPack, DrawsFromTheBuiltPack) {
             menu.Draw();
             display.endFrame();
             ASSERT_TRUE(pack.Shoot(std::string(HUD_SHOT_DIR) + shot.file, image));
+            const TImage written = LoadPicture(std::string(HUD_SHOT_DIR) + shot.file);
+            ASSERT_FALSE(written.IsEmpty()) << shot.file;
+            EXPECT_EQ(DifferingPixels(written, image), 0) << shot.file;
+            pages.push_back(std::move(image));
         }
+        // Only the menu's panel changes between pages (a tenth of the picture or so).
+        const int32_t fiftieth = main.GetWidth() * main.GetHeight() / 50;
+        EXPECT_GT(DifferingPixels(pages[0], main), fiftieth) << "the play page is the main one";
+        EXPECT_GT(DifferingPixels(pages[1], main), fiftieth) << "the options page is the main one";
+        EXPECT_GT(DifferingPixels(pages[0], pages[1]), fiftieth) << "play and options look alike";
     } catch (const TError& error) {
         FAIL() << "TError " << error.GetCode() << ": " << error.GetText();
     }

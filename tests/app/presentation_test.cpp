@@ -5,9 +5,9 @@
 
 #include "app_fixtures.h"
 #include "engine/core/error.h"
+#include "engine/display/font.h"
 #include "engine/input/controls.h"
 #include "engine/res/file_system.h"
-#include "engine/res/font.h"
 #include "engine/res/image.h"
 #include "recording_display.h"
 #include "sound_log.h"
@@ -429,7 +429,7 @@ TEST(PresentationPackTest, TheGamesShowsLoadAndPlayFromThePack) {
     WorkingDirectory cwd(dir.Path()); // no loose file may stand in for a pack entry
     TPackDisplay pack(PACK_PATH);
     if (!pack.skipReason.empty()) {
-        GTEST_SKIP() << pack.skipReason;
+        VORN_SKIP_OR_FAIL(pack.skipReason);
     }
     struct Case {
         const char* file;
@@ -514,7 +514,15 @@ TEST(PresentationPackTest, TheGamesShowsLoadAndPlayFromThePack) {
                 show.Draw();
                 pack.display->endFrame();
                 TImage image;
-                EXPECT_TRUE(pack.Shoot(std::string(HUD_SHOT_DIR) + "/" + c.shot, image));
+                ASSERT_TRUE(pack.Shoot(std::string(HUD_SHOT_DIR) + "/" + c.shot, image));
+                // A picture and its caption, not the plain background: many colours.
+                std::set<uint32_t> colours;
+                for (int32_t y = 0; y < image.GetHeight(); y += 2) {
+                    for (int32_t x = 0; x < image.GetWidth(); x += 2) {
+                        colours.insert(PixelAt(image, x, y));
+                    }
+                }
+                EXPECT_GT(colours.size(), 64u) << c.shot << " shows almost nothing";
             }
         }
         EXPECT_EQ(sound.played.size(), sounds);

@@ -79,7 +79,7 @@ TEST_F(ProgramTest, OptionsAreCheckedBeforeAnythingStarts) {
 
 TEST_F(ProgramTest, AHeadlessRunEndsNormallyWithItsDigestAndItsFiles) {
     if (!packFound) {
-        GTEST_SKIP() << "the content pack is not built";
+        VORN_SKIP_OR_FAIL("the content pack is not built: " << PACK_PATH);
     }
     const auto args =
         Headless({"--map", "Mapas\\Tutorial.txt", "--steps", "1000", "--digest", "--seed", "5"});
@@ -100,7 +100,7 @@ TEST_F(ProgramTest, AHeadlessRunEndsNormallyWithItsDigestAndItsFiles) {
 
 TEST_F(ProgramTest, AFrameIsWrittenOnceItsStepHasRun) {
     if (!packFound) {
-        GTEST_SKIP() << "the content pack is not built";
+        VORN_SKIP_OR_FAIL("the content pack is not built: " << PACK_PATH);
     }
     const TToolRun run = Run(Headless({"--map", "Mapas\\Flat.txt", "--steps", "100", "--dump-frame",
                                        "100:end.png", "--dump-frame", "30:early.png"}));
@@ -127,7 +127,7 @@ TEST_F(ProgramTest, AFrameIsWrittenOnceItsStepHasRun) {
 
 TEST_F(ProgramTest, AReplayRepeatsARunAndEndsWhereTheRecordingEnded) {
     if (!packFound) {
-        GTEST_SKIP() << "the content pack is not built";
+        VORN_SKIP_OR_FAIL("the content pack is not built: " << PACK_PATH);
     }
     // Right held from step 520 (after the ready banner) for a second and a half.
     dir.Write("run.rep", "vorn-replay 1\nseed 7\nmap Mapas\\Flat.txt\nsteps\n520 00000\n"

@@ -6,7 +6,6 @@
 #include "app_fixtures.h"
 #include "engine/core/error.h"
 #include "engine/display/display_factory.h"
-#include "engine/display/software/ddraw_display.h"
 #include "engine/input/controls.h"
 #include "engine/res/file_system.h"
 #include "engine/res/image.h"
@@ -489,7 +488,7 @@ TEST_F(TallyTest, ABannerFoundNowhereIsAnError) {
 TEST(TallyPackTest, DrawsFromThePackThroughTheSoftwareRenderer) {
     TPackDisplay pack(PACK_PATH);
     if (!pack.skipReason.empty()) {
-        GTEST_SKIP() << pack.skipReason;
+        VORN_SKIP_OR_FAIL(pack.skipReason);
     }
     TDisplay* display = pack.display.get();
     TSoundLog sound;

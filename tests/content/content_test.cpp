@@ -1,9 +1,9 @@
 // The built pack: every file the front end opens is there and loads, every character of the
 // game's own texts has a glyph in the font that draws it, and two builds give the same bytes.
 #include "engine/core/error.h"
-#include "engine/res/animation.h"
+#include "engine/display/animation.h"
+#include "engine/display/font.h"
 #include "engine/res/file_system.h"
-#include "engine/res/font.h"
 #include "engine/res/script_reader.h"
 #include "fake_world.h"
 #include "fixtures.h"

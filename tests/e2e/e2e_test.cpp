@@ -87,7 +87,7 @@ protected:
 
 TEST_F(TutorialRun, TheRecordedRunCompletesTheTutorialAsRecorded) {
     if (!packFound) {
-        GTEST_SKIP() << "the content pack is not built";
+        VORN_SKIP_OR_FAIL("the content pack is not built: " << PACK_PATH);
     }
     // The player "Vorn", as when the run was recorded, for whom the progress is saved.
     fs::copy_file(std::string(E2E_DIR) + "/saved.dat", dir.Path() + "/saved.dat");
@@ -132,8 +132,16 @@ TEST_F(TutorialRun, TheRecordedRunCompletesTheTutorialAsRecorded) {
     EXPECT_TRUE(marked) << "the tutorial's best mark";
 
     // The same run as when it was recorded: the state reached and the picture on the way.
-    const std::string digest = ReadText(std::string(E2E_DIR) + "/tutorial.digest");
-    EXPECT_NE(run.out.find("digest: " + digest.substr(0, digest.find('\n'))), std::string::npos)
+    // The recorded digest is one hash on a line; a missing or empty file matches nothing.
+    std::string recorded = ReadText(std::string(E2E_DIR) + "/tutorial.digest");
+    recorded = recorded.substr(0, recorded.find('\n'));
+    ASSERT_TRUE(std::regex_match(recorded, std::regex("[0-9a-f]{16}")))
+        << "tests/e2e/tutorial.digest holds no digest (scripts/record-tutorial.sh writes it): \""
+        << recorded << "\"";
+    std::smatch reached;
+    ASSERT_TRUE(std::regex_search(run.out, reached, std::regex("(^|\n)digest: ([^\n]*)")))
+        << "the run printed no digest";
+    EXPECT_EQ(reached[2].str(), recorded)
         << "the run reached another state than when recorded (scripts/record-tutorial.sh "
            "re-records it after a deliberate change)";
     TImage frame;

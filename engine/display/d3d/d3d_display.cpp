@@ -181,3 +181,19 @@ void TD3DDisplay::forgetTexture(const TD3DTexture* texture) {
 bool TD3DDisplay::readFrame(std::vector<uint32_t>& pixels) {
     return device && device->readBackBuffer(pixels);
 }
+
+bool TD3DDisplay::readDrawnFrame(TImage& image) {
+    std::vector<uint32_t> pixels;
+    if (!readFrame(pixels) ||
+        pixels.size() != static_cast<size_t>(getWidth()) * static_cast<size_t>(getHeight()) ||
+        !image.Create(getWidth(), getHeight(), 24)) {
+        return false;
+    }
+    uint8_t* out = image.GetData();
+    for (uint32_t pixel : pixels) {
+        *out++ = static_cast<uint8_t>(pixel >> 16);
+        *out++ = static_cast<uint8_t>(pixel >> 8);
+        *out++ = static_cast<uint8_t>(pixel);
+    }
+    return true;
+}

@@ -42,6 +42,8 @@ public:
     void forgetTexture(const TD3DTexture* texture);
     // The picture drawn so far, 0xAARRGGBB, rows top first; false when it cannot be read.
     bool readFrame(std::vector<uint32_t>& pixels);
+    // The same as a 24-bit picture.
+    bool readDrawnFrame(TImage& image) override;
     // Every texture surface of this display, cached or not, is known to it: their textures
     // follow the device, and they are cut off when the display goes.
     void attachSurface(TD3DSurface* surface);

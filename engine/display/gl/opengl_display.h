@@ -44,6 +44,7 @@ public:
     // The picture in the back buffer, width x height, rows top first, at 24 or 32 bits. A
     // picture scaled into a larger window is sampled back to its own size.
     bool readFrame(TImage& image, int32_t bits);
+    bool readDrawnFrame(TImage& image) override { return readFrame(image, 24); }
 
     bool hasDevice() const { return context != nullptr; }
     // Makes this display's context the current one: another display may have drawn since (SDL

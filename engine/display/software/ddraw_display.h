@@ -43,6 +43,7 @@ public:
     const TColor& getLastClear() const { return lastClear; }
     // The back buffer as a 24-bit image (channels widened to 8 bits); false without one.
     bool readBackBuffer(TImage& image) const;
+    bool readDrawnFrame(TImage& image) override { return readBackBuffer(image); }
 
 private:
     friend class TDDrawSurface;

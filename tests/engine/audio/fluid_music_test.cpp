@@ -9,14 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
-#include <thread>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedVariable {
@@ -153,16 +149,20 @@ TEST_F(FluidMusicTest, LoopingMeansTenThousandRepeats) {
     music->Play(false);
     EXPECT_EQ(music->GetRepeats(), 0);
 
-    // Played once, a 50 ms music ends (the synthesizer lets its notes ring out for a while
-    // first); looped, it is still playing after the same time.
-    Clock::time_point start = Clock::now();
-    while (music->IsPlaying() && Clock::now() - start < std::chrono::seconds(8))
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    Clock::duration once = Clock::now() - start;
-    ASSERT_FALSE(music->IsPlaying());
+    // Played once, a 50 ms music ends within seconds of sound (the synthesizer lets its notes
+    // ring out for a while first); looped, it is still playing after twice that. The music is
+    // rendered ahead rather than waited for.
+    constexpr int32_t TENTH = 4410; // frames
+    TMusicStream& stream = System().GetMusicStream();
+    int32_t once = 0;
+    while (music->IsPlaying() && once < 80 * TENTH) {
+        stream.Skip(TENTH);
+        once += TENTH;
+    }
+    ASSERT_FALSE(music->IsPlaying()) << "still playing after " << once / 44100.0 << " s";
 
     music->Play(true);
-    std::this_thread::sleep_for(once + std::chrono::milliseconds(500));
+    stream.Skip(2 * once + 10 * TENTH);
     EXPECT_TRUE(music->IsPlaying());
 }
 

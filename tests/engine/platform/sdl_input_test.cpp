@@ -47,16 +47,28 @@ TEST(SdlInput, ScanCodesMapToKeyCodes) {
     for (const Case& c : cases) {
         EXPECT_EQ(map[c.scancode], c.key) << SDL_GetScancodeName(c.scancode);
     }
-    // No two scan codes share a key, and the extra keys stay within their twelve codes.
-    std::set<int32_t> seen;
+    // Every key the game names can be pressed, through exactly one scan code; the twelve extra
+    // codes are reached only from the keyboard's international keys, each at most once.
+    int32_t hits[KEY_COUNT] = {};
     for (int32_t s = 0; s < KEY_COUNT; ++s) {
         if (map[s] == KEY_NONE) {
             continue;
         }
-        EXPECT_TRUE(seen.insert(map[s]).second) << "key " << int{map[s]} << " twice";
-        EXPECT_LE(map[s], KEY_ESCAPE);
+        ASSERT_LE(map[s], KEY_ESCAPE) << SDL_GetScancodeName(static_cast<SDL_Scancode>(s));
+        ++hits[map[s]];
+        if (map[s] >= KEY_EXTRA_FIRST && map[s] <= KEY_EXTRA_LAST) {
+            EXPECT_GE(s, SDL_SCANCODE_INTERNATIONAL1);
+            EXPECT_LE(s, SDL_SCANCODE_INTERNATIONAL9);
+        }
     }
-    EXPECT_EQ(seen.size(), 74u - 12u + 4u);
+    for (int32_t key = KEY_A; key <= KEY_ESCAPE; ++key) {
+        const bool extra = key >= KEY_EXTRA_FIRST && key <= KEY_EXTRA_LAST;
+        if (extra) {
+            EXPECT_LE(hits[key], 1) << "key " << key;
+        } else {
+            EXPECT_EQ(hits[key], 1) << "key " << key;
+        }
+    }
 }
 
 TEST(SdlInput, KeyboardReadsNothingWhileUnacquired) {

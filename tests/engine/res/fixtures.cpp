@@ -3,6 +3,8 @@
 
 #include <zlib.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -79,4 +81,9 @@ std::string PackRecord(const std::string& name, const std::string& content) {
     std::string packed = Deflate(content);
     return PackRecordRaw(name, static_cast<uint32_t>(content.size()), packed,
                          static_cast<uint32_t>(packed.size()));
+}
+
+bool RequireAll() {
+    const char* value = std::getenv("VORN_REQUIRE_ALL");
+    return value != nullptr && std::strcmp(value, "0") != 0 && value[0] != '\0';
 }

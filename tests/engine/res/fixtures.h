@@ -4,6 +4,20 @@
 #include <cstdint>
 #include <string>
 
+// True under ./test (VORN_REQUIRE_ALL=1), where nothing a test needs may be missing: the pack,
+// the X server, a tool. ctest counts a skipped test as passed, so there it must fail instead.
+bool RequireAll();
+
+// Skips the test for want of what reason names, or fails it under ./test. Returns from the
+// test body, like GTEST_SKIP.
+#define VORN_SKIP_OR_FAIL(reason)                                                                  \
+    do {                                                                                           \
+        if (RequireAll()) {                                                                        \
+            FAIL() << "missing (./test needs everything): " << reason;                             \
+        }                                                                                          \
+        GTEST_SKIP() << reason;                                                                    \
+    } while (false)
+
 // A fresh directory under the system's temporary folder, removed with everything in it.
 class TempDir {
 public:

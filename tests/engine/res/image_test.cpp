@@ -230,7 +230,7 @@ TEST(TImage, SaveChoosesTheWriterByName) {
 
 TEST(TImage, SaveToAFullDiskFailsAndLeavesNoFile) {
     if (!std::filesystem::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full on this system";
+        VORN_SKIP_OR_FAIL("no /dev/full on this system");
     }
     TempDir dir;
     const TImage image = Numbered(64, 64, 32);

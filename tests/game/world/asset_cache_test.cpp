@@ -7,7 +7,7 @@
 
 #include "engine/core/error.h"
 #include "engine/display/surface.h"
-#include "engine/res/animation.h"
+#include "engine/display/animation.h"
 #include "engine/res/file_system.h"
 #include "game/world/asset_cache.h"
 

@@ -2,7 +2,7 @@
 // font, with the real hero where the spring needs one.
 #include "world_fixture.h"
 
-#include "engine/res/font.h"
+#include "engine/display/font.h"
 #include "game/world/effects.h"
 #include "game/world/player.h"
 #include "game/world/spring.h"

@@ -3,7 +3,7 @@
 #include "world_fixture.h"
 
 #include "engine/input/controls.h"
-#include "engine/res/animation.h"
+#include "engine/display/animation.h"
 #include "game/world/effects.h"
 #include "game/world/player.h"
 #include "game/world/projectiles.h"

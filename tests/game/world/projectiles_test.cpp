@@ -2,7 +2,7 @@
 // sounds, generated animation sets, a flat floor and test targets.
 #include "world_fixture.h"
 
-#include "engine/res/animation.h"
+#include "engine/display/animation.h"
 #include "game/world/player.h"
 #include "game/world/projectiles.h"
 

@@ -1,7 +1,7 @@
 // The end-of-level triggers and the deadly water against the fake world and a real hero.
 #include "world_fixture.h"
 
-#include "engine/res/animation.h"
+#include "engine/display/animation.h"
 #include "game/world/player.h"
 #include "game/world/triggers.h"
 #include "game/world/water.h"

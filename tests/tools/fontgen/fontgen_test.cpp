@@ -4,8 +4,8 @@
 #include "tools/fontgen/font_renderer.h"
 
 #include "engine/core/error.h"
+#include "engine/display/font.h"
 #include "engine/res/file_system.h"
-#include "engine/res/font.h"
 #include "fixtures.h"
 #include "recording_display.h"
 #include "run_tool.h"

@@ -391,8 +391,24 @@ TEST_F(D3DDisplayTest, SurfacesOutliveTheirDisplaySafely) {
     display->linkSurface(held);
     held->addRef();
     std::unique_ptr<TSurface> loose(display->createSurface(nullptr, Picture(24)));
+    auto& heldD3D = dynamic_cast<TD3DSurface&>(*held);
+    auto& looseD3D = dynamic_cast<TD3DSurface&>(*loose);
+    ASSERT_NE(heldD3D.getTexture(), nullptr);
+    ASSERT_NE(looseD3D.getTexture(), nullptr);
+    EXPECT_EQ(held->getDisplay(), display.get());
     display.reset();
-    // Both are cut off from the device: drawing does nothing, freeing is safe.
+    // Both are cut off from the device and the cache: their textures are gone, and asking for
+    // them again finds no device to make them on.
+    EXPECT_EQ(held->getDisplay(), nullptr);
+    EXPECT_EQ(held->getRefCount(), 1);
+    EXPECT_EQ(heldD3D.getTexture(), nullptr);
+    EXPECT_EQ(looseD3D.getTexture(), nullptr);
+    held->restoreDevice();
+    loose->restoreDevice();
+    EXPECT_EQ(heldD3D.getTexture(), nullptr);
+    EXPECT_EQ(looseD3D.getTexture(), nullptr);
+    // Drawing does nothing (the sanitizer build would see a freed device touched) and the last
+    // holder frees the surface without a display.
     loose->draw(0, 0, false, false, 1.0f);
     held->draw(0, 0, false, false, 1.0f);
     held->release();

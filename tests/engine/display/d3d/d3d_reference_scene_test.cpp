@@ -5,7 +5,6 @@
 #include "d3d_test_support.h"
 #include "engine/display/d3d/d3d_display.h"
 #include "engine/display/display_factory.h"
-#include "engine/display/software/ddraw_display.h"
 #include "engine/res/file_system.h"
 #include "fixtures.h"
 #include "reference_scene.h"
@@ -37,15 +36,13 @@ protected:
     std::vector<uint32_t> SoftwarePicture() {
         std::unique_ptr<TDisplay> display =
             createDisplay(files, "Software", WIDTH, HEIGHT, 32, false, RENDER_SOFTWARE);
-        auto* software = dynamic_cast<TDDrawDisplay*>(display.get());
-        EXPECT_NE(software, nullptr);
         std::vector<uint32_t> pixels;
-        if (software == nullptr || !DrawReferenceScene(*software)) {
+        if (display == nullptr || !DrawReferenceScene(*display)) {
             ADD_FAILURE() << "the Software display did not draw the scene";
             return pixels;
         }
         TImage image;
-        EXPECT_TRUE(software->readBackBuffer(image));
+        EXPECT_TRUE(display->readDrawnFrame(image));
         EXPECT_EQ(image.GetBpp(), 24);
         if (image.IsEmpty() || image.GetBpp() != 24) {
             return pixels;
@@ -105,7 +102,7 @@ TEST_F(D3DReferenceSceneTest, SoftwareRendererMatchesTheSoftwarePicture) {
 
 TEST_F(D3DReferenceSceneTest, GlRendererMatchesTheSoftwarePicture) {
     if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "the GL renderer needs an X server: set DISPLAY (./test starts Xvfb)";
+        VORN_SKIP_OR_FAIL("the GL renderer needs an X server: set DISPLAY (./test starts Xvfb)");
     }
     std::vector<uint32_t> reference;
     {

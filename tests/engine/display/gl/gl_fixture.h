@@ -5,6 +5,7 @@
 #include "engine/display/gl/opengl_display.h"
 #include "engine/res/file_system.h"
 #include "engine/res/image.h"
+#include "fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,6 @@ protected:
 #define VORN_NEEDS_X_SERVER()                                                                      \
     do {                                                                                           \
         if (std::getenv("DISPLAY") == nullptr) {                                                   \
-            GTEST_SKIP() << "OpenGL needs an X server: set DISPLAY (./test starts Xvfb)";          \
+            VORN_SKIP_OR_FAIL("OpenGL needs an X server: set DISPLAY (./test starts Xvfb)");       \
         }                                                                                          \
     } while (false)

@@ -1,8 +1,8 @@
-#include "fixtures.h"
 #include "engine/core/error.h"
 #include "engine/display/display_factory.h"
 #include "engine/display/gl/opengl_surface.h"
 #include "engine/res/stream.h"
+#include "fixtures.h"
 #include "gl_fixture.h"
 
 #include <GL/gl.h>
@@ -286,12 +286,28 @@ TEST_F(GlDisplayTest, DisplaysOfEachDepthAndFormDraw) {
     }
 }
 
-TEST_F(GlDisplayTest, PresentCountsFramesWithAndWithoutVerticalSync) {
-    for (bool sync : {false, true}) {
+// present asks the driver for the wanted swap interval (once per change) and swaps; a frame
+// drawn after each present is the new one, whatever the interval.
+TEST_F(GlDisplayTest, PresentFollowsVerticalSyncAndShowsEachNewFrame) {
+    // Drivers without swap control keep their own pace; the interval is checked where it exists.
+    const bool swapControl = SDL_GL_SetSwapInterval(0) == 0;
+    const uint32_t colours[] = {0xFF0000u, 0x00FF00u, 0x0000FFu};
+    int32_t i = 0;
+    for (bool sync : {false, true, false}) {
         display->verticalSync = sync;
         Begin();
+        const uint32_t rgb = colours[i++];
+        display->clear(TColor{static_cast<float>(rgb >> 16) / 255.0f,
+                              static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+                              static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f});
         display->endFrame();
+        TImage frame;
+        ASSERT_TRUE(display->readDrawnFrame(frame));
+        EXPECT_EQ(RgbAt(frame, 10, 10), rgb) << "frame " << i;
         display->present();
+        if (swapControl) {
+            EXPECT_EQ(SDL_GL_GetSwapInterval(), sync ? 1 : 0) << "frame " << i;
+        }
     }
     EXPECT_TRUE(display->update());
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -180,6 +181,84 @@ TEST(BlendRule, AlphaMapSkipsCopiesAndBlends) {
         for (size_t i = 0; i < dst.size(); ++i) {
             const uint32_t expected = i % 3 == 0 ? 0xAB000000 : (i % 3 == 1 ? s : 0x7F7F7F);
             ASSERT_EQ(dst[i], expected) << SimdLevelName(level) << " " << i;
+        }
+    }
+}
+
+// The row kernels (rectangles of rows with their pitches, as the blitters call them) and the
+// byte copy, against the plain loop at every short width, so that each kind of row tail is met:
+// the pictures must be identical, top bytes and the pixels beside the rectangle included.
+TEST(BlendRule, RowKernelsMatchThePlainLoopExactly) {
+    std::mt19937 random(99);
+    const TBlendKernels& plain = GetBlendKernels(TSimdLevel::SCALAR);
+    constexpr int32_t PITCH = 80; // pixels per row: copies of up to 320 bytes, long and short
+    constexpr int32_t HEIGHT = 5;
+    std::vector<uint32_t> s32(PITCH * HEIGHT), d32(PITCH * HEIGHT);
+    std::vector<uint16_t> s16(PITCH * HEIGHT), d16(PITCH * HEIGHT);
+    std::vector<uint8_t> opacity(PITCH * HEIGHT);
+    for (size_t i = 0; i < opacity.size(); ++i) {
+        s32[i] = static_cast<uint32_t>(random());
+        d32[i] = static_cast<uint32_t>(random());
+        s16[i] = static_cast<uint16_t>(random());
+        d16[i] = static_cast<uint16_t>(random());
+        // Runs of clear and solid opacity among random values, and some keyed pixels.
+        const uint32_t pick = random() % 4;
+        opacity[i] = pick == 0 ? 0 : pick == 1 ? 255 : static_cast<uint8_t>(random());
+        if (random() % 5 == 0) {
+            s32[i] = 0x0000FF00u;
+            s16[i] = 0x07E0u;
+        }
+    }
+    for (TSimdLevel level : {TSimdLevel::SSE2, TSimdLevel::AVX2}) {
+        const TBlendKernels& fast = GetBlendKernels(level);
+        for (int32_t width = 0; width <= PITCH; ++width) {
+            auto rows = [&](void* dst, const void* src, int32_t bytes) {
+                return TBlitRows{static_cast<uint8_t*>(dst),
+                                 PITCH * bytes,
+                                 static_cast<const uint8_t*>(src),
+                                 PITCH * bytes,
+                                 opacity.data(),
+                                 PITCH,
+                                 width,
+                                 HEIGHT};
+            };
+            const TRowsKernel jobs32[][2] = {
+                {plain.constantAlphaRows32, fast.constantAlphaRows32},
+                {plain.constantAlphaKeyedRows32, fast.constantAlphaKeyedRows32},
+                {plain.alphaMapRows32, fast.alphaMapRows32},
+                {plain.keyedCopyRows32, fast.keyedCopyRows32},
+            };
+            for (size_t job = 0; job < std::size(jobs32); ++job) {
+                auto expected = d32, actual = d32;
+                jobs32[job][0](rows(expected.data(), s32.data(), 4), 77, 0x0000FF00u);
+                jobs32[job][1](rows(actual.data(), s32.data(), 4), 77, 0x0000FF00u);
+                ASSERT_EQ(expected, actual)
+                    << SimdLevelName(level) << " 32-bit kernel " << job << " width " << width;
+            }
+            const TRowsKernel jobs16[][2] = {
+                {plain.constantAlphaRows565, fast.constantAlphaRows565},
+                {plain.constantAlphaKeyedRows565, fast.constantAlphaKeyedRows565},
+                {plain.alphaMapRows565, fast.alphaMapRows565},
+                {plain.keyedCopyRows16, fast.keyedCopyRows16},
+            };
+            for (size_t job = 0; job < std::size(jobs16); ++job) {
+                auto expected = d16, actual = d16;
+                jobs16[job][0](rows(expected.data(), s16.data(), 2), 200, 0x07E0u);
+                jobs16[job][1](rows(actual.data(), s16.data(), 2), 200, 0x07E0u);
+                ASSERT_EQ(expected, actual)
+                    << SimdLevelName(level) << " 16-bit kernel " << job << " width " << width;
+            }
+        }
+        for (int32_t width = 0; width <= PITCH * 4; ++width) {
+            TBlitRows into{nullptr,   PITCH * 4, reinterpret_cast<const uint8_t*>(s32.data()),
+                           PITCH * 4, nullptr,   0,
+                           width,     HEIGHT};
+            auto expected = d32, actual = d32;
+            into.dst = reinterpret_cast<uint8_t*>(expected.data());
+            plain.copyRows(into, 0, 0);
+            into.dst = reinterpret_cast<uint8_t*>(actual.data());
+            fast.copyRows(into, 0, 0);
+            ASSERT_EQ(expected, actual) << SimdLevelName(level) << " copy of " << width << " bytes";
         }
     }
 }
