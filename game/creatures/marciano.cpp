@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -251,7 +252,9 @@ void TMarciano::Hurt(int32_t damage, int32_t kind) {
     if (state == HIDDEN || state == APPEARING || state == HURT || state == DYING || state == GONE) {
         return;
     }
-    hitPoints = static_cast<int32_t>(std::max<int64_t>(int64_t{hitPoints} - damage, 0));
+    // Saturating: a huge damage never wraps round to healing.
+    hitPoints =
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t{hitPoints} - damage, 0, INT32_MAX));
     if (hitPoints <= 0) {
         Die(kind);
         return;
