@@ -162,9 +162,10 @@ void TRobotpie::TestEntity(TEntity& other, TCollisionInfo& info) {
     if (IsDead()) {
         return;
     }
-    if (state == BITING) {
-        const auto* hero = dynamic_cast<const TPlayer*>(&other);
-        if (hero != nullptr && hero->state != TPlayer::HURT && hero->state != TPlayer::DYING) {
+    // The bite's long reach is for the hero alone; platforms are tested as by any creature.
+    const auto* hero = dynamic_cast<const TPlayer*>(&other);
+    if (state == BITING && hero != nullptr) {
+        if (hero->state != TPlayer::HURT && hero->state != TPlayer::DYING) {
             ReachesHero(*this, other, info);
         }
         return;

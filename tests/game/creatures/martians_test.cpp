@@ -719,6 +719,13 @@ TEST_F(MartiansTest, FootRobotLeapsThenThrowsABombOrBites) {
     robot->OnCollision(info);
     EXPECT_EQ(hero->energy, TPlayer::MAX_ENERGY - 4);
     EXPECT_EQ(robot->state, TRobotpie::READY);
+
+    // No bite reaches a hero who is already hurt.
+    robot->state = TRobotpie::BITING;
+    hero->state = TPlayer::HURT;
+    TCollisionInfo again(STEP);
+    robot->TestEntity(*hero, again);
+    EXPECT_FALSE(again.hit);
 }
 
 TEST_F(MartiansTest, SawRobotPatrolsItsRangeAndReachesTwiceTheHerosRadii) {
