@@ -1075,7 +1075,7 @@ TEST_F(SpikedShipTest, BallsAreLetGoWhenTheShipDiesDrownsOrIsGone) {
         for (TBolaPincheGiratoria* b : Balls()) {
             Delete(b);
         }
-        if (ship != nullptr && ship->layer != nullptr && e.what != std::string("removed")) {
+        if (e.what != std::string("removed")) { // the others are still in the layer
             Delete(ship);
         }
         ship = nullptr;
