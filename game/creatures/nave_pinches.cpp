@@ -70,7 +70,7 @@ bool TNavePinches::Update(float dt) {
     if (state == DROWNED) {
         return false;
     }
-    if (!ballsBuilt) {
+    if (!ballsBuilt && IsPivotActive()) {
         BuildBalls();
     }
     if (IsDead()) {
