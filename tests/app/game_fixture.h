@@ -54,5 +54,5 @@ protected:
 // Skips a test when the content pack has not been built.
 #define REQUIRE_PACK()                                                                             \
     if (!packFound) {                                                                              \
-        GTEST_SKIP() << "the content pack is not built: " << PACK_PATH;                            \
+        VORN_SKIP_OR_FAIL(std::string("the content pack is not built: ") + PACK_PATH);             \
     }
