@@ -48,6 +48,7 @@ print(*[p["configurePreset"] for p in presets if p["name"] == sys.argv[1]][:1])
         echo "setup.sh: no build preset named '$preset' in CMakePresets.json" >&2
         exit 2
     fi
-    cmake --preset "$configure" >/dev/null
+    # CI sets VORN_WERROR=ON to build every preset with warnings as errors.
+    cmake --preset "$configure" ${VORN_WERROR:+"-DVORN_WERROR=$VORN_WERROR"} >/dev/null
     cmake --build --preset "$preset"
 done
