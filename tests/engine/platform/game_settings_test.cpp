@@ -47,7 +47,8 @@ TEST(GameSettings, FaultyLinesAreSkippedAndSaidTheRestIsKept) {
     EXPECT_EQ(settings.keys.Keys(TAction::PAUSE),
               (std::vector<int32_t>{KeyCodeOfLetter('P'), KEY_ESCAPE}));
     // Binary junk is only more faulty lines.
-    const std::string junk("\x00\xff\x01Left\x00\nJump \xfe\n", 18);
+    static const char bytes[] = "\x00\xff\x01Left\x00\nJump \xfe\n";
+    const std::string junk(bytes, sizeof bytes - 1);
     EXPECT_NO_THROW(TGameSettings::Read(junk, problems));
 }
 

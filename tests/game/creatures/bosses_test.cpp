@@ -395,7 +395,9 @@ TEST_F(BossTest, SnakeBodyFollowsTakesHitsOnScreenOnlyAndFallsApartAtDeath) {
     // And a coil that outlives its head takes hits and fades without it.
     TSegmentoSerpiente* coil = nullptr;
     for (TLayerObject* o = Layer(12).dynamicList; o != nullptr; o = o->next) {
-        coil = static_cast<TSegmentoSerpiente*>(o);
+        if (auto* segment = dynamic_cast<TSegmentoSerpiente*>(o)) {
+            coil = segment;
+        }
     }
     ASSERT_NE(coil, nullptr);
     coil->Hurt(1, STONE);
