@@ -6,8 +6,8 @@
 
 #include "engine/core/error.h"
 #include "engine/core/random.h"
-#include "engine/input/controls.h"
 #include "engine/display/animation.h"
+#include "engine/input/controls.h"
 #include "engine/res/stream.h"
 #include "game/world/asset_cache.h"
 #include "game/world/bodies.h"

@@ -2,8 +2,8 @@
 #include "game/world/asset_cache.h"
 
 #include "engine/audio/sound_system.h"
-#include "engine/display/display.h"
 #include "engine/display/animation.h"
+#include "engine/display/display.h"
 
 #include <cctype>
 

@@ -4,7 +4,6 @@
 #include "engine/audio/sound_system.h"
 #include "engine/display/animation.h"
 #include "engine/display/display.h"
-#include "engine/display/animation.h"
 #include "engine/display/font.h"
 #include "game/world/asset_cache.h"
 #include "game/world/world.h"

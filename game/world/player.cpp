@@ -2,9 +2,9 @@
 #include "game/world/player.h"
 
 #include "engine/audio/sound_system.h"
+#include "engine/display/animation.h"
 #include "engine/display/surface.h"
 #include "engine/input/controls.h"
-#include "engine/display/animation.h"
 #include "game/world/asset_cache.h"
 #include "game/world/bodies.h"
 #include "game/world/effects.h"

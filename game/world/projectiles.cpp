@@ -4,7 +4,6 @@
 #include "engine/audio/sound_system.h"
 #include "engine/display/animation.h"
 #include "engine/display/surface.h"
-#include "engine/display/animation.h"
 #include "game/world/asset_cache.h"
 #include "game/world/effects.h"
 #include "game/world/level.h"

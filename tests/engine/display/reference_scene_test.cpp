@@ -1,7 +1,7 @@
 #include "reference_scene.h"
 
-#include "fixtures.h"
 #include "engine/res/file_system.h"
+#include "fixtures.h"
 #include "recording_display.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "sound_log.h"
 
 #include "engine/core/error.h"
-#include "engine/display/surface.h"
 #include "engine/display/animation.h"
+#include "engine/display/surface.h"
 #include "engine/res/file_system.h"
 #include "game/world/asset_cache.h"
 

@@ -2,8 +2,8 @@
 // with every name the hero plays, and the recording display.
 #include "world_fixture.h"
 
-#include "engine/input/controls.h"
 #include "engine/display/animation.h"
+#include "engine/input/controls.h"
 #include "game/world/effects.h"
 #include "game/world/player.h"
 #include "game/world/projectiles.h"

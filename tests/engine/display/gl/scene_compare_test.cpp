@@ -1,6 +1,6 @@
-#include "fixtures.h"
 #include "engine/display/display_factory.h"
 #include "engine/display/software/ddraw_display.h"
+#include "fixtures.h"
 #include "gl_fixture.h"
 #include "reference_scene.h"
 
