@@ -4,6 +4,7 @@
 #include "fake_world.h"
 #include "fixtures.h"
 #include "recording_display.h"
+#include "world_test.h"
 
 #include "engine/res/file_system.h"
 #include "engine/res/image.h"
@@ -87,7 +88,7 @@ void WritePng(const std::string& path, int32_t w, int32_t h) {
     picture.Save(path.c_str());
 }
 
-class AnimalsTest : public ::testing::Test {
+class AnimalsTest : public TWorldTest {
 protected:
     AnimalsTest() {
         dir.Write("Graficos/Cosa.tga", Tga(8, 8));
@@ -104,16 +105,7 @@ protected:
             hero.push_back({n, false, 0.1f});
         }
         dir.Write("Graficos/Dino.ani", Animations(hero));
-        files.AddSearchPath((dir.Path() + "/").c_str());
-        display = std::make_unique<TRecordingDisplay>(files);
-        fake = std::make_unique<TFakeWorld>(*display, files);
-        level = std::make_unique<TLevel>(fake->world, table);
-        fake->level = level.get();
         RegisterAnimals(table, fake->world);
-    }
-    ~AnimalsTest() override {
-        level.reset();
-        fake.reset();
     }
 
     TLayer& Layer() { return level->layers[5]; }
@@ -158,13 +150,6 @@ protected:
         }
         return n;
     }
-
-    TempDir dir;
-    TFileSystem files;
-    std::unique_ptr<TRecordingDisplay> display;
-    std::unique_ptr<TFakeWorld> fake;
-    TEntityTable table;
-    std::unique_ptr<TLevel> level;
 };
 
 // --- The snail ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "fake_world.h"
 #include "fixtures.h"
 #include "recording_display.h"
+#include "world_test.h"
 
 #include "engine/res/file_system.h"
 #include "engine/res/image.h"
@@ -35,7 +36,7 @@ std::string Animations(const std::vector<std::string>& names) {
     return text + "}\n";
 }
 
-class BossTest : public ::testing::Test {
+class BossTest : public TWorldTest {
 protected:
     BossTest() {
         dir.Write("Graficos/Cosa.tga", TgaPicture(8, 8));
@@ -60,15 +61,6 @@ protected:
         dir.Write("Graficos/Fuego.ani", Animations({"Abajo", "Atras"}));
         dir.Write("Graficos/Bosses/NaveSierra/Sierra.ani", Animations({"Adelante", "Atras"}));
         WriteHeroAnimations(dir);
-        files.AddSearchPath((dir.Path() + "/").c_str());
-        display = std::make_unique<TRecordingDisplay>(files);
-        fake = std::make_unique<TFakeWorld>(*display, files);
-        level = std::make_unique<TLevel>(fake->world, table);
-        fake->level = level.get();
-    }
-    ~BossTest() override {
-        level.reset();
-        fake.reset();
     }
 
     TLayer& Layer(int32_t n = 5) { return level->layers[n]; }
@@ -108,13 +100,6 @@ protected:
         }
         return true;
     }
-
-    TempDir dir;
-    TFileSystem files;
-    std::unique_ptr<TRecordingDisplay> display;
-    std::unique_ptr<TFakeWorld> fake;
-    TEntityTable table;
-    std::unique_ptr<TLevel> level;
 };
 
 // --- The shared life -------------------------------------------------------------------------

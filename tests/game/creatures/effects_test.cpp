@@ -3,6 +3,7 @@
 #include "fake_world.h"
 #include "fixtures.h"
 #include "recording_display.h"
+#include "world_test.h"
 
 #include "engine/res/file_system.h"
 #include "engine/res/image.h"
@@ -46,7 +47,7 @@ std::string Animations(const std::vector<std::string>& names, float seconds) {
     return text + "}\n";
 }
 
-class EffectsTest : public ::testing::Test {
+class EffectsTest : public TWorldTest {
 protected:
     EffectsTest() {
         dir.Write("Graficos/Cosa.tga", Tga(8, 8));
@@ -62,15 +63,6 @@ protected:
                   Animations({"E0", "E1", "E2", "E3", "E4", "E5", "NoDebris"}, 0.1f));
         std::vector<std::string> hero = {"Quieto", "Herido", "Pierde", "Ahoga", "Corre"};
         dir.Write("Graficos/Dino.ani", Animations(hero, 0.1f));
-        files.AddSearchPath((dir.Path() + "/").c_str());
-        display = std::make_unique<TRecordingDisplay>(files);
-        fake = std::make_unique<TFakeWorld>(*display, files);
-        level = std::make_unique<TLevel>(fake->world, table);
-        fake->level = level.get();
-    }
-    ~EffectsTest() override {
-        level.reset();
-        fake.reset();
     }
 
     TLayer& Layer() { return level->layers[5]; }
@@ -88,13 +80,6 @@ protected:
         Layer().Add(hero);
         return hero;
     }
-
-    TempDir dir;
-    TFileSystem files;
-    std::unique_ptr<TRecordingDisplay> display;
-    std::unique_ptr<TFakeWorld> fake;
-    TEntityTable table;
-    std::unique_ptr<TLevel> level;
 };
 
 struct BombCase {

@@ -4,6 +4,7 @@
 #include "fake_world.h"
 #include "fixtures.h"
 #include "recording_display.h"
+#include "world_test.h"
 
 #include "engine/core/random.h"
 #include "engine/res/file_system.h"
@@ -53,7 +54,7 @@ std::string Animations(const std::vector<std::string>& names, float seconds,
     return text + "}\n";
 }
 
-class MartiansTest : public ::testing::Test {
+class MartiansTest : public TWorldTest {
 protected:
     MartiansTest() {
         dir.Write("Graficos/Cosa.tga", Tga(8, 8));
@@ -90,16 +91,7 @@ protected:
         dir.Write("Graficos/Piedra.ani", Animations({"Vuela", "Cae"}, 0.1f));
         dir.Write("Graficos/Dino.ani",
                   Animations({"Quieto", "Herido", "Pierde", "Ahoga", "Corre"}, 0.1f));
-        files.AddSearchPath((dir.Path() + "/").c_str());
-        display = std::make_unique<TRecordingDisplay>(files);
-        fake = std::make_unique<TFakeWorld>(*display, files);
         RegisterMartians(table, fake->world);
-        level = std::make_unique<TLevel>(fake->world, table);
-        fake->level = level.get();
-    }
-    ~MartiansTest() override {
-        level.reset();
-        fake.reset();
     }
 
     TWorld& World() { return fake->world; }
@@ -133,13 +125,6 @@ protected:
         object->layer->Remove(object);
         delete object;
     }
-
-    TempDir dir;
-    TFileSystem files;
-    std::unique_ptr<TRecordingDisplay> display;
-    std::unique_ptr<TFakeWorld> fake;
-    TEntityTable table;
-    std::unique_ptr<TLevel> level;
 };
 
 // --- The martian --------------------------------------------------------------------------------
