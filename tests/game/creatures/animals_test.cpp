@@ -32,17 +32,6 @@ constexpr float STEP = 0.01f;
 constexpr float IDLE_TIME = 0.5f; // each idle of the test snail
 constexpr float DEATH_TIME = 0.3f;
 
-std::string Tga(int32_t w, int32_t h) {
-    std::string bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = static_cast<char>(w);
-    bytes[14] = static_cast<char>(h);
-    bytes[16] = 24;
-    bytes[17] = 0x20;
-    bytes.append(static_cast<size_t>(w * h * 3), '\x40');
-    return bytes;
-}
-
 struct TestAnimation {
     std::string name;
     bool loop;
@@ -91,7 +80,7 @@ void WritePng(const std::string& path, int32_t w, int32_t h) {
 class AnimalsTest : public TWorldTest {
 protected:
     AnimalsTest() {
-        dir.Write("Graficos/Cosa.tga", Tga(8, 8));
+        dir.Write("Graficos/Cosa.tga", TgaPicture(8, 8));
         for (const auto& [name, list] : AnimalSets()) {
             dir.Write("Graficos/Enemigos/" + name + ".ani", Animations(list));
         }

@@ -27,17 +27,6 @@ namespace {
 
 constexpr float STEP = 0.01f;
 
-std::string Tga(int32_t w, int32_t h) {
-    std::string bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = static_cast<char>(w);
-    bytes[14] = static_cast<char>(h);
-    bytes[16] = 24;
-    bytes[17] = 0x20;
-    bytes.append(static_cast<size_t>(w * h * 3), '\x40');
-    return bytes;
-}
-
 // An animation file whose animations each show one picture for seconds, none looping.
 std::string Animations(const std::vector<std::string>& names, float seconds) {
     std::string text = "Animaciones {\n";
@@ -50,7 +39,7 @@ std::string Animations(const std::vector<std::string>& names, float seconds) {
 class EffectsTest : public TWorldTest {
 protected:
     EffectsTest() {
-        dir.Write("Graficos/Cosa.tga", Tga(8, 8));
+        dir.Write("Graficos/Cosa.tga", TgaPicture(8, 8));
         const std::string tear = dir.Write("Graficos/Particulas/Lagrima.png", "");
         TImage picture;
         picture.Create(4, 4, 24);

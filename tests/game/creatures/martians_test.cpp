@@ -32,17 +32,6 @@ namespace {
 constexpr float STEP = 0.01f;
 constexpr int32_t LAYER = 5;
 
-std::string Tga(int32_t w, int32_t h) {
-    std::string bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = static_cast<char>(w);
-    bytes[14] = static_cast<char>(h);
-    bytes[16] = 24;
-    bytes[17] = 0x20;
-    bytes.append(static_cast<size_t>(w * h * 3), '\x40');
-    return bytes;
-}
-
 // Each animation shows one picture for seconds; those named in loops loop.
 std::string Animations(const std::vector<std::string>& names, float seconds,
                        const std::set<std::string>& loops = {}) {
@@ -57,8 +46,8 @@ std::string Animations(const std::vector<std::string>& names, float seconds,
 class MartiansTest : public TWorldTest {
 protected:
     MartiansTest() {
-        dir.Write("Graficos/Cosa.tga", Tga(8, 8));
-        dir.Write("roca.tga", Tga(8, 8));
+        dir.Write("Graficos/Cosa.tga", TgaPicture(8, 8));
+        dir.Write("roca.tga", TgaPicture(8, 8));
         for (const char* name :
              {"Objetos/Pelela", "Objetos/diario", "Particulas/Lagrima",
               "Enemigos/NavePajaro/Nave_Pajaro", "Enemigos/NavePie/NavePie",
