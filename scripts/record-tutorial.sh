@@ -9,8 +9,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 e2e=tests/e2e
-game=build/default/app/vorn
-pack=build/default/data/Datos.ppk
 golden_step=$(cat $e2e/golden_step)
 
 if [ "${1:-}" != "--keep-replay" ]; then
@@ -21,10 +19,7 @@ cmake --build build/default -j2 --target vorn content_pack >/dev/null
 
 run=$(mktemp -d)
 trap 'rm -rf "$run"' EXIT
-ln -s "$PWD/$pack" "$run/Datos.ppk"
-cp $e2e/saved.dat "$run/saved.dat" # the player "Vorn", whose name the HUD shows
-(cd "$run" && SDL_VIDEODRIVER=dummy ALSOFT_DRIVERS=null "$OLDPWD/$game" --no-launcher \
-    --render software --window --fast --replay "$OLDPWD/$e2e/tutorial.rep" --digest \
+(cd "$run" && "$OLDPWD/scripts/play-replay.sh" "$OLDPWD/$e2e/tutorial.rep" --digest \
     --dump-frame "$golden_step:golden.png") >"$run/out.txt"
 cp "$run/golden.png" $e2e/tutorial_golden.png
 sed -n 's/^digest: //p' "$run/out.txt" >$e2e/tutorial.digest
