@@ -146,6 +146,7 @@ const std::vector<ManifestEntry>& Manifest() {
         // sounds (the presentation tests play them through).
         {"Presentaciones\\Intro.pre", SHOW},
         {"Presentaciones\\GameOver.pre", SHOW},
+        {"Presentaciones\\FinTutorial.pre", SHOW},
         {"Musica\\Historia.mid", MUSIC},
         {"Musica\\FinDelJuego.mid", MUSIC},
         {"Sonidos\\Pajaros.wav", SOUND},
