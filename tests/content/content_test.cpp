@@ -10,6 +10,7 @@
 #include "game/world/entity_table.h"
 #include "game/world/level.h"
 #include "game/world/map_items.h"
+#include "pack_fixture.h"
 #include "recording_display.h"
 #include "run_tool.h"
 
@@ -402,50 +403,12 @@ const std::vector<ManifestEntry>& Manifest() {
     return manifest;
 }
 
-std::string ReadAll(TStream& stream) {
-    std::string bytes(static_cast<size_t>(stream.GetSize()), '\0');
-    stream.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return bytes;
-}
-
 uint32_t Le32(const std::string& b, size_t at) {
     return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
            static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 8 |
            static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 |
            static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
-
-// The pack opened as the game opens it, with a display that makes surfaces of the pictures.
-class PackTest : public testing::Test {
-protected:
-    PackTest() : cwd(dir.Path()) {
-        files.AddSearchPath("");
-        EXPECT_TRUE(files.AddPack(PACK_PATH)) << PACK_PATH;
-        files.AddSearchPath("");
-        files.AddSearchPath("Datos\\");
-        display = std::make_unique<TRecordingDisplay>(files);
-        for (const char* list : {"Guis.txt", "Bosses.txt", "Principal.txt"}) {
-            display->getResourceManager().LoadResourceList(list);
-        }
-    }
-
-    void ExpectImage(const char* name) {
-        try {
-            TSurface* image = display->GetImage(name);
-            ASSERT_NE(image, nullptr) << name;
-            EXPECT_GT(image->getWidth(), 0) << name;
-            EXPECT_GT(image->getHeight(), 0) << name;
-            display->Release(image);
-        } catch (const TError& error) {
-            ADD_FAILURE() << name << ": error " << error.GetCode() << " " << error.GetText();
-        }
-    }
-
-    TempDir dir;
-    WorkingDirectory cwd;
-    TFileSystem files;
-    std::unique_ptr<TRecordingDisplay> display;
-};
 
 TEST_F(PackTest, HoldsEveryFileTheFrontEndOpens) {
     for (const ManifestEntry& entry : Manifest()) {
