@@ -428,6 +428,12 @@ const std::vector<ManifestEntry>& Manifest() {
         {"Graficos\\Escenario\\Cueva\\Tierra256.png", IMAGE},
         {"Graficos\\Escenario\\Cueva\\Tierra64.png", IMAGE},
         {"Graficos\\Fondos\\Cueva\\Cielo.png", IMAGE},
+        // The swamp's decor for the snake's arena (on the valley's ground).
+        {"Graficos\\Escenario\\Pantano\\ArbolMuerto.png", IMAGE},
+        {"Graficos\\Escenario\\Pantano\\Charco1.png", IMAGE},
+        {"Graficos\\Escenario\\Pantano\\Charco2.png", IMAGE},
+        {"Graficos\\Escenario\\Pantano\\Juncos.png", IMAGE},
+        {"Graficos\\Escenario\\Pantano\\Tocon.png", IMAGE},
     };
     return manifest;
 }
