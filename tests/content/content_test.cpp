@@ -434,6 +434,10 @@ const std::vector<ManifestEntry>& Manifest() {
         {"Graficos\\Escenario\\Pantano\\Charco2.png", IMAGE},
         {"Graficos\\Escenario\\Pantano\\Juncos.png", IMAGE},
         {"Graficos\\Escenario\\Pantano\\Tocon.png", IMAGE},
+        // The tunes of the desert, the stone forest and the hidden cave.
+        {"Musica\\Desierto.mid", MUSIC},
+        {"Musica\\Bosque.mid", MUSIC},
+        {"Musica\\Cueva.mid", MUSIC},
     };
     return manifest;
 }
