@@ -281,9 +281,11 @@ def pictures():
     out[FOLDER + "/Montanas2.svg"] = stalagmites([(90, 60, 50), (220, 130, 34), (330, 50, 60),
                                                   (450, 110, 40)])
     out[FOLDER + "/Colinas1.svg"] = hills([(120, 60, 110), (380, 45, 90)],
-                                          [(110, 40), (400, 34)], MOUNDS, crystal_silhouette)
+                                          [(110, 40), (400, 34)], MOUNDS, crystal_silhouette,
+                                          pinned=True)
     out[FOLDER + "/Colinas2.svg"] = hills([(250, 85, 130), (470, 20, 50)],
-                                          [(230, 44), (300, 30)], MOUNDS, crystal_silhouette)
+                                          [(230, 44), (300, 30)], MOUNDS, crystal_silhouette,
+                                          pinned=True)
     out[FOLDER + "/Techo256.svg"] = ceiling()
     out[FOLDER + "/Cristales1.svg"] = crystals(130, 130, [(-30, 11, 70, -20), (0, 15, 110, 0),
                                                           (26, 12, 82, 18), (-12, 9, 50, -8),

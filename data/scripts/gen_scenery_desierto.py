@@ -405,9 +405,11 @@ def pictures():
     out[FOLDER + "/Montanas2.svg"] = mesas([(110, 140, 40, 30), (300, 70, 90, 45),
                                             (450, 150, 22, 24)])
     out[FOLDER + "/Colinas1.svg"] = hills([(140, 60, 120), (400, 40, 110)],
-                                          [(110, 34), (420, 28)], DUNES, saguaro_silhouette)
+                                          [(110, 34), (420, 28)], DUNES, saguaro_silhouette,
+                                          pinned=True)
     out[FOLDER + "/Colinas2.svg"] = hills([(260, 75, 150), (460, 16, 50)],
-                                          [(210, 30), (300, 38)], DUNES, saguaro_silhouette)
+                                          [(210, 30), (300, 38)], DUNES, saguaro_silhouette,
+                                          pinned=True)
     out[FOLDER + "/Mesa.svg"] = near_mesa(300, 240)
     out[FOLDER + "/Cactus1.svg"] = saguaro(110, 200)
     out[FOLDER + "/Cactus2.svg"] = prickly_pear(100, 110)
