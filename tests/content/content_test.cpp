@@ -22,6 +22,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -779,6 +780,46 @@ TEST_F(PackTest, PicturesHaveTheSizesTheirUsersCountOn) {
             ADD_FAILURE() << "error " << error.GetCode() << " " << error.GetText();
         }
     }
+}
+
+// A map is re-dressed for a chapter by changing the ground pieces' folder, so every chapter's
+// set holds each of the valley's ground pieces at the valley's size; and pictures that take
+// turns in one place (the desert antenna's light on and off) share one size.
+TEST_F(PackTest, ChapterScenerySetsMatchTheValleysGround) {
+    const char* const pieces[] = {"Suelo256",  "Suelo128",  "Suelo64",  "BordeIzq",     "BordeDer",
+                                  "Subida",    "Bajada",    "Lecho256", "Lecho64",      "Tierra256",
+                                  "Tierra64",  "RocaBaja",  "RocaMuro", "RocaMuroCima", "Pradera",
+                                  "Montanas1", "Montanas2", "Colinas1", "Colinas2"};
+    const char* const sets[] = {"Laguna", "Desierto", "Bosque", "Cueva"};
+    auto size = [&](const std::string& name) {
+        std::pair<int32_t, int32_t> result{-1, -1};
+        try {
+            TSurface* image = display->GetImage(name.c_str());
+            if (image != nullptr) {
+                result = {image->getWidth(), image->getHeight()};
+                display->Release(image);
+            }
+        } catch (const TError& error) {
+            ADD_FAILURE() << name << ": error " << error.GetCode() << " " << error.GetText();
+        }
+        return result;
+    };
+    for (const char* piece : pieces) {
+        const auto valley = size(std::string("Graficos\\Escenario\\") + piece + ".png");
+        ASSERT_GT(valley.first, 0) << piece;
+        for (const char* set : sets) {
+            const std::string name =
+                std::string("Graficos\\Escenario\\") + set + "\\" + piece + ".png";
+            EXPECT_EQ(size(name), valley) << name;
+        }
+    }
+    for (const char* sky : {"Laguna", "Desierto", "Bosque", "Cueva"}) {
+        EXPECT_EQ(size(std::string("Graficos\\Fondos\\") + sky + "\\Cielo.png"),
+                  size("Graficos\\Fondos\\Valle\\Cielo.png"))
+            << sky;
+    }
+    EXPECT_EQ(size("Graficos\\Escenario\\Desierto\\Antena.png"),
+              size("Graficos\\Escenario\\Desierto\\AntenaApagada.png"));
 }
 
 // The animals are drawn centred on their bodies: every frame of every animation is at least as
