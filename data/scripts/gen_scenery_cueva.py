@@ -158,10 +158,10 @@ def crystals(w, h, items, colours):
     return svg(w, h, "\n".join(parts))
 
 
-def rock_spike(x, root, half, length, hanging):
+def rock_spike(x, root, half, length, hanging, colours=ROCK, drop=True):
     """A stalagmite (rising from root) or a stalactite (hanging from it): a rounded cone with
-    drip rings, lit on the left; a hanging one has a drop at its tip."""
-    fill, shade, light = ROCK
+    drip rings, lit on the left; a hanging one has a drop at its tip unless drop is False."""
+    fill, shade, light = colours
     s = -1 if not hanging else 1
     tip = root + s * length
     d = "M%s %s C%s %s %s %s %s %s C%s %s %s %s %s %s Z" % (
@@ -181,7 +181,7 @@ def rock_spike(x, root, half, length, hanging):
                                               fmt(x - half * 0.45), fmt(root + s * length * 0.5),
                                               fmt(x - 4), fmt(tip - s * 20)),
                       "none", light, 3))
-    if hanging:
+    if hanging and drop:
         parts.append(path("M%s %s q-4 7 0 10 q4 -3 0 -10 Z" % (fmt(x), fmt(tip + 5)), CYAN[2],
                           OUT, 1.5))
     return "\n".join(parts)
@@ -258,18 +258,18 @@ def glowing_mushrooms(w, h):
 
 
 def front_hanging_rocks(w, h):
-    """Dark rocks hanging from the top edge, drawn over the play layer."""
-    dark = "#231c2c"
-    d = "M0 0 L%s 0 L%s 40 Q%s 60 %s 130 Q%s 70 %s 64 Q%s 110 %s 96 Q%s 60 %s 50 " \
-        "Q%s 90 %s 70 Q%s 40 0 46 Z" % (
-            fmt(w), fmt(w), fmt(w * 0.85), fmt(w * 0.78), fmt(w * 0.72), fmt(w * 0.62),
-            fmt(w * 0.55), fmt(w * 0.48), fmt(w * 0.42), fmt(w * 0.34), fmt(w * 0.22),
-            fmt(w * 0.14), fmt(w * 0.06))
-    parts = [path(d, dark, OUT, 3),
-             path("M%s 30 Q%s 50 %s 100" % (fmt(w * 0.7), fmt(w * 0.76), fmt(w * 0.77)), "none",
-                  "#3a3046", 3),
-             path("M%s 20 Q%s 40 %s 80" % (fmt(w * 0.4), fmt(w * 0.46), fmt(w * 0.48)), "none",
-                  "#3a3046", 3)]
+    """Dark rocks hanging from the top edge, drawn over the play layer: a ragged lip of the
+    ceiling with broad stalactites, dimly lit on their left sides."""
+    dark = ("#2a2234", "#1c1624", "#4a3e5c")
+    lip = 34
+    parts = []
+    for fx, half, length in [(0.12, 34, 70), (0.3, 26, 56), (0.47, 40, 120), (0.66, 28, 76),
+                             (0.85, 36, 96)]:
+        parts.append(rock_spike(fx * w, lip - 6, half, length - lip, True, dark, False))
+    edge = [(x, lip + 5 * math.sin(x / 13.0)) for x in range(0, w + 1, 4)]
+    parts.append(path(polygon([(0, 0), (w, 0)] + edge[::-1]), dark[0]))
+    parts.append(line(edge, OUT, 3))
+    parts.append(path("M%s 16 q40 -8 80 2" % fmt(w * 0.3), "none", dark[2], 3))
     return svg(w, h, "\n".join(parts))
 
 
