@@ -439,7 +439,7 @@ TEST(PresentationPackTest, TheGamesShowsLoadAndPlayFromThePack) {
         const char* shot;
     };
     const Case cases[] = {
-        {"Presentaciones\\Intro.pre", 5, "Mapas\\Tutorial.txt", "LoadLevel Mapas\\Tutorial.txt",
+        {"Presentaciones\\Intro.pre", 8, "Mapas\\Valle1.txt", "LoadLevel Mapas\\Valle1.txt",
          "intro.png"},
         {"Presentaciones\\GameOver.pre", 1, nullptr, "OpenMainMenu", "gameover.png"},
     };

@@ -287,6 +287,16 @@ const std::vector<ManifestEntry>& Manifest() {
         {"Sonidos\\Metralla.wav", SOUND},
         {"Sonidos\\ChocaLazer.wav", SOUND},
         {"Sonidos\\MetrallaChoca.wav", SOUND},
+        // The chapter shows, each with its pictures, tune and new sounds: the opening (also
+        // chapter 1's show), then the shows of chapters 2 to 5.
+        {"Graficos\\Fondos\\Intro\\Valle.png", IMAGE},
+        {"Graficos\\Fondos\\Intro\\Huevo.png", IMAGE},
+        {"Graficos\\Fondos\\Intro\\Luces.png", IMAGE},
+        {"Graficos\\Fondos\\Intro\\Rapto.png", IMAGE},
+        {"Graficos\\Fondos\\Intro\\Nave.png", IMAGE},
+        {"Graficos\\Fondos\\Intro\\Camino.png", IMAGE},
+        {"Graficos\\Fondos\\Intro\\Helechos.png", IMAGE},
+        {"Graficos\\Fondos\\Intro\\Capitulo1.png", IMAGE},
     };
     return manifest;
 }
