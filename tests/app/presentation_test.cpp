@@ -442,6 +442,9 @@ TEST(PresentationPackTest, TheGamesShowsLoadAndPlayFromThePack) {
         {"Presentaciones\\Intro.pre", 8, "Mapas\\Valle1.txt", "LoadLevel Mapas\\Valle1.txt",
          "intro.png"},
         {"Presentaciones\\GameOver.pre", 1, nullptr, "OpenMainMenu", "gameover.png"},
+        // The chapters' shows.
+        {"Presentaciones\\Laguna.pre", 4, "Mapas\\Laguna1.txt", "LoadLevel Mapas\\Laguna1.txt",
+         "laguna.png"},
     };
     auto inPack = [&](const std::string& name) {
         return pack.files.Open(name.c_str(), "rb") != nullptr;

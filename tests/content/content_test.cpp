@@ -297,6 +297,13 @@ const std::vector<ManifestEntry>& Manifest() {
         {"Graficos\\Fondos\\Intro\\Camino.png", IMAGE},
         {"Graficos\\Fondos\\Intro\\Helechos.png", IMAGE},
         {"Graficos\\Fondos\\Intro\\Capitulo1.png", IMAGE},
+        {"Presentaciones\\Laguna.pre", SHOW},
+        {"Musica\\HistoriaLaguna.mid", MUSIC},
+        {"Sonidos\\Burbujas.wav", SOUND},
+        {"Graficos\\Fondos\\Laguna\\Serpiente.png", IMAGE},
+        {"Graficos\\Fondos\\Laguna\\Huellas.png", IMAGE},
+        {"Graficos\\Fondos\\Laguna\\Platillo.png", IMAGE},
+        {"Graficos\\Fondos\\Laguna\\Capitulo2.png", IMAGE},
     };
     return manifest;
 }
