@@ -445,6 +445,8 @@ TEST(PresentationPackTest, TheGamesShowsLoadAndPlayFromThePack) {
         // The chapters' shows.
         {"Presentaciones\\Laguna.pre", 4, "Mapas\\Laguna1.txt", "LoadLevel Mapas\\Laguna1.txt",
          "laguna.png"},
+        {"Presentaciones\\Desierto.pre", 4, "Mapas\\Desierto1.txt",
+         "LoadLevel Mapas\\Desierto1.txt", "desierto.png"},
     };
     auto inPack = [&](const std::string& name) {
         return pack.files.Open(name.c_str(), "rb") != nullptr;

@@ -304,6 +304,13 @@ const std::vector<ManifestEntry>& Manifest() {
         {"Graficos\\Fondos\\Laguna\\Huellas.png", IMAGE},
         {"Graficos\\Fondos\\Laguna\\Platillo.png", IMAGE},
         {"Graficos\\Fondos\\Laguna\\Capitulo2.png", IMAGE},
+        {"Presentaciones\\Desierto.pre", SHOW},
+        {"Musica\\HistoriaDesierto.mid", MUSIC},
+        {"Sonidos\\Viento.wav", SOUND},
+        {"Graficos\\Fondos\\Desierto\\Platillo.png", IMAGE},
+        {"Graficos\\Fondos\\Desierto\\Huida.png", IMAGE},
+        {"Graficos\\Fondos\\Desierto\\Campamento.png", IMAGE},
+        {"Graficos\\Fondos\\Desierto\\Capitulo3.png", IMAGE},
     };
     return manifest;
 }
