@@ -447,6 +447,8 @@ TEST(PresentationPackTest, TheGamesShowsLoadAndPlayFromThePack) {
          "laguna.png"},
         {"Presentaciones\\Desierto.pre", 4, "Mapas\\Desierto1.txt",
          "LoadLevel Mapas\\Desierto1.txt", "desierto.png"},
+        {"Presentaciones\\Bosque.pre", 4, "Mapas\\Bosque1.txt", "LoadLevel Mapas\\Bosque1.txt",
+         "bosque.png"},
     };
     auto inPack = [&](const std::string& name) {
         return pack.files.Open(name.c_str(), "rb") != nullptr;

@@ -311,6 +311,12 @@ const std::vector<ManifestEntry>& Manifest() {
         {"Graficos\\Fondos\\Desierto\\Huida.png", IMAGE},
         {"Graficos\\Fondos\\Desierto\\Campamento.png", IMAGE},
         {"Graficos\\Fondos\\Desierto\\Capitulo3.png", IMAGE},
+        {"Presentaciones\\Bosque.pre", SHOW},
+        {"Musica\\HistoriaBosque.mid", MUSIC},
+        {"Graficos\\Fondos\\Bosque\\NaveSierra.png", IMAGE},
+        {"Graficos\\Fondos\\Bosque\\Desbande.png", IMAGE},
+        {"Graficos\\Fondos\\Bosque\\Bosque.png", IMAGE},
+        {"Graficos\\Fondos\\Bosque\\Capitulo4.png", IMAGE},
     };
     return manifest;
 }
