@@ -449,6 +449,8 @@ TEST(PresentationPackTest, TheGamesShowsLoadAndPlayFromThePack) {
          "LoadLevel Mapas\\Desierto1.txt", "desierto.png"},
         {"Presentaciones\\Bosque.pre", 4, "Mapas\\Bosque1.txt", "LoadLevel Mapas\\Bosque1.txt",
          "bosque.png"},
+        // The volcano's maps come later, so its show ends in the menu.
+        {"Presentaciones\\Volcan.pre", 4, nullptr, "OpenMainMenu", "volcan.png"},
     };
     auto inPack = [&](const std::string& name) {
         return pack.files.Open(name.c_str(), "rb") != nullptr;

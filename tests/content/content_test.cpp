@@ -317,6 +317,14 @@ const std::vector<ManifestEntry>& Manifest() {
         {"Graficos\\Fondos\\Bosque\\Desbande.png", IMAGE},
         {"Graficos\\Fondos\\Bosque\\Bosque.png", IMAGE},
         {"Graficos\\Fondos\\Bosque\\Capitulo4.png", IMAGE},
+        {"Presentaciones\\Volcan.pre", SHOW},
+        {"Musica\\HistoriaVolcan.mid", MUSIC},
+        {"Sonidos\\Pop.wav", SOUND},
+        {"Sonidos\\Lava.wav", SOUND},
+        {"Graficos\\Fondos\\Volcan\\Globo.png", IMAGE},
+        {"Graficos\\Fondos\\Volcan\\Retirada.png", IMAGE},
+        {"Graficos\\Fondos\\Volcan\\Volcan.png", IMAGE},
+        {"Graficos\\Fondos\\Volcan\\Capitulo5.png", IMAGE},
     };
     return manifest;
 }
