@@ -147,6 +147,7 @@ struct ShipCase {
     const char* keyword;
     int32_t kind;
     int32_t maxEnergy; // on normal difficulty
+    const char* hull;
 };
 
 class CockpitShipTest : public CockpitTest, public ::testing::WithParamInterface<ShipCase> {
@@ -177,6 +178,24 @@ TEST_P(CockpitShipTest, KeywordBuildsTheShipWithItsBar) {
     EXPECT_EQ(table.Find(GetParam().keyword)->format.Get(), nullptr) << "takes no arguments";
     EXPECT_EQ(fake->aliensAlive, 1);
     EXPECT_STREQ(ship->GetCockpitAnimation(), "Quieto");
+
+    // The pilot shows through the window: his frame centred on the ship, under the hull.
+    display->calls.clear();
+    ship->Draw(0, 0);
+    const std::vector<TDrawCall> draws = display->callsOf(TDrawCall::DRAW);
+    size_t pilot = draws.size();
+    size_t hull = draws.size();
+    for (size_t i = 0; i < draws.size(); ++i) {
+        if (draws[i].surface == "Graficos\\Cosa.tga" && draws[i].x == 696 && draws[i].y == 146) {
+            pilot = std::min(pilot, i);
+        }
+        if (draws[i].surface == GetParam().hull) {
+            hull = i;
+        }
+    }
+    ASSERT_LT(pilot, draws.size()) << "the cockpit is drawn";
+    ASSERT_LT(hull, draws.size()) << "the hull is drawn";
+    EXPECT_LT(pilot, hull);
 }
 
 // While the bar fills no hit counts, even one that would take a unit or two of a bar just begun.
@@ -249,13 +268,16 @@ TEST_P(CockpitShipTest, PilotWincesCelebratesAndBailsOutOfTheWreck) {
     EXPECT_TRUE(All<TCockpitBoss>().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ships, CockpitShipTest,
-                         ::testing::Values(ShipCase{"BossNaveMeteoro", 48, 21},
-                                           ShipCase{"BossNaveLanzaRayos", 49, 21},
-                                           ShipCase{"BossNaveAntena", 46, 24}),
-                         [](const ::testing::TestParamInfo<ShipCase>& param) {
-                             return std::string(param.param.keyword);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Ships, CockpitShipTest,
+    ::testing::Values(
+        ShipCase{"BossNaveMeteoro", 48, 21, "Graficos\\Bosses\\NaveLanzaMeteoros\\NaveMeteoro.png"},
+        ShipCase{"BossNaveLanzaRayos", 49, 21,
+                 "Graficos\\Bosses\\NaveLanzaRayos\\NaveLanzaRayos.png"},
+        ShipCase{"BossNaveAntena", 46, 24, "Graficos\\Bosses\\NaveAntena\\NaveAntena.png"}),
+    [](const ::testing::TestParamInfo<ShipCase>& param) {
+        return std::string(param.param.keyword);
+    });
 
 // --- The meteor ship
 // -------------------------------------------------------------------------------
