@@ -357,7 +357,7 @@ TEST_P(MeteorFallTest, BurstsAtItsFirstContactIntoFourPiecesThatFallAway) {
     }
     Step(0.05f);
     const int32_t energy = hero->energy;
-    auto* meteor = Add(new TMeteoro(World(), {700.0f, -700.0f}, {0.0f, 500.0f}, 8, 0));
+    Add(new TMeteoro(World(), {700.0f, -700.0f}, {0.0f, 500.0f}, 8, 0));
     ASSERT_TRUE(StepUntil([&] { return Count(TMeteoro::KIND) > 0; }, 4.0f));
     Step(STEP); // it bursts in the world's step and goes at its next update
     EXPECT_EQ(Count(TMeteoro::BIG_KIND), 0) << "the big one is gone";
@@ -370,7 +370,6 @@ TEST_P(MeteorFallTest, BurstsAtItsFirstContactIntoFourPiecesThatFallAway) {
         EXPECT_GE(piece->piece, 1);
         EXPECT_LE(piece->piece, 4);
     }
-    (void)meteor;
     // Gravity alone: up, then down through the floor and out of sight.
     ASSERT_TRUE(StepUntil([&] { return Count(TMeteoro::KIND) == 0; }, 5.0f));
 }
