@@ -24,6 +24,9 @@ constexpr int32_t KILL_POINTS = 5000;
 
 const TArenaCase ARENAS[] = {
     {"ArenaAlienGlobo"},
+    {"ArenaSerpiente"},
+    {"ArenaPlatillo"},
+    {"ArenaZonda"},
     {"ArenaNaveMeteoro"},
     {"ArenaNaveAntena"},
 };
