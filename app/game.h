@@ -73,6 +73,8 @@ public:
     void SeedRandom(uint32_t seed) { random.Seed(seed); }
     TWorld& GetWorld() { return world; }
     TAssetCache& GetAssets() { return *assets; }
+    // The map's overview picture for its makers (see map_overview.h); false with the reason.
+    bool WriteOverview(const char* map, const char* file, std::string& error);
 
     // Modes.
     void StartLogo();
@@ -85,7 +87,8 @@ public:
     void ContinueGame() override;
     void StartTutorial() override;
     // A game at that map with the current user and two lives in reserve, started as the
-    // tutorial is (for players who want one map, and for automation).
+    // tutorial is (for players who want one map, and for automation). The tutorial's own map
+    // starts the tutorial.
     void StartAtMap(const char* map);
     void GoToNext();
     // The tally of the map just completed.

@@ -6,6 +6,7 @@
 #include "engine/audio/sound_system.h"
 #include "engine/core/error.h"
 #include "engine/core/random.h"
+#include "engine/core/text_string.h"
 #include "engine/display/display.h"
 #include "engine/input/controls.h"
 #include "engine/input/key_code.h"
@@ -111,10 +112,14 @@ void TGame::StartTutorial() {
     StopMusic();
     run.ClearItemsTaken();
     LoadLevel(TUTORIAL_MAP);
-    run.Start(99999);
+    run.Start(99999, true);
 }
 
 void TGame::StartAtMap(const char* map) {
+    if (EqualsIgnoringCase(map, TUTORIAL_MAP)) {
+        StartTutorial();
+        return;
+    }
     StopMusic();
     run.ClearItemsTaken();
     LoadLevel(map);

@@ -3,6 +3,7 @@
 #include "app/game.h"
 
 #include "app/globals.h"
+#include "app/map_overview.h"
 #include "engine/display/display.h"
 #include "game/creatures/creatures.h"
 #include "game/world/items.h"
@@ -62,6 +63,10 @@ void TGame::UpdateLevel(float dt) {
     if (session.level != nullptr) {
         session.level->Update(dt);
     }
+}
+
+bool TGame::WriteOverview(const char* map, const char* file, std::string& error) {
+    return WriteMapOverview(*display, world, entities, font, map, file, error);
 }
 
 uint64_t TGame::StateDigest() const {

@@ -226,8 +226,9 @@ void TLevelSession::Update(float dt) {
             tally.reset();
             state = LEVEL_TRANSITION;
             stateTimer = 0.0f;
-            // The only place where a user's progress is recorded.
-            if (TUser* user = game->CurrentUser()) {
+            // The only place where a user's progress is recorded; the tutorial keeps the
+            // user's place in the story.
+            if (TUser* user = game->CurrentUser(); user != nullptr && !run->practice) {
                 user->savedPosition = nextPosition;
             }
         }

@@ -56,7 +56,9 @@ const char* OptionsHelp() {
            "  --digest               print a digest of the game's state at exit\n"
            "  --trace N              print the game's state every N steps\n"
            "  --record FILE          record the seed and every step's controls\n"
-           "  --replay FILE          play recorded controls back\n";
+           "  --replay FILE          play recorded controls back\n"
+           "  --overview MAP FILE    draw the whole map with its floor, camera limits and\n"
+           "                         placements marked into FILE (PNG), without a window\n";
 }
 
 const char* VersionText() {
@@ -145,6 +147,12 @@ bool ParseOptions(const std::vector<std::string>& arguments, TProgramOptions& op
             }
         } else if (option == "--replay") {
             if (!value(options.replay)) {
+                return false;
+            }
+        } else if (option == "--overview") {
+            if (!value(options.overviewMap) || !value(options.overviewFile) ||
+                options.overviewMap.empty() || options.overviewFile.empty()) {
+                error = "--overview takes a map name and a picture file";
                 return false;
             }
         } else {

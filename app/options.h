@@ -30,6 +30,9 @@ struct TProgramOptions {
     int64_t traceEvery = 0; // print the state every this many steps; 0 never
     std::string record;     // write the seed and every step's controls here
     std::string replay;     // play the controls back from here instead of the devices
+    // Draw this map's overview into overviewFile and quit, without a window.
+    std::string overviewMap;
+    std::string overviewFile;
 };
 
 // False with a message for the player when the command line cannot be understood.

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "app/launcher.h"
 #include "app/replay.h"
+#include "engine/audio/silent_sound_system.h"
 #include "engine/audio/sound_system.h"
 #include "engine/core/error.h"
 #include "engine/core/random.h"
@@ -25,6 +26,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -191,6 +193,7 @@ std::string SettleFolders(TProgramOptions& options) {
     }
     MakeAbsolute(options.record);
     MakeAbsolute(options.replay);
+    MakeAbsolute(options.overviewFile);
     for (TFrameDump& dump : options.dumps) {
         MakeAbsolute(dump.file);
     }
@@ -202,8 +205,21 @@ std::string SettleFolders(TProgramOptions& options) {
     return folders.config;
 }
 
+// An overview is drawn by the software display off screen, in silence, and leaves the player's
+// settings as they were.
+void PrepareOverview(TProgramOptions& options) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    options.launcher = false;
+    options.render = RENDER_SOFTWARE;
+    options.fullScreen = false;
+}
+
 // Everything between the file system and the shutdown.
 void RunGame(TProgramOptions& options, const TLauncherRun& launcher, TRunControl& run) {
+    const bool overview = !options.overviewMap.empty();
+    if (overview) {
+        PrepareOverview(options);
+    }
     const std::string settingsFile = SettleFolders(options) + GAME_SETTINGS_FILE;
     const TGameSettings gameSettings = TGameSettings::Load(settingsFile);
     gameSettings.Apply();
@@ -232,8 +248,8 @@ void RunGame(TProgramOptions& options, const TLauncherRun& launcher, TRunControl
 
     // A player's window opens at a comfortable size; runs driven by a script keep the picture's
     // own size, so that their frames read back pixel for pixel.
-    const bool scripted =
-        options.fast || options.steps >= 0 || !options.dumps.empty() || !options.replay.empty();
+    const bool scripted = options.fast || options.steps >= 0 || !options.dumps.empty() ||
+                          !options.replay.empty() || overview;
     TPlatformWindow::SetOpensComfortable(!scripted, gameSettings.window);
     gDisplay =
         createDisplay(*gFiles, TITLE, 640, 480, gConfig.bpp, gConfig.fullScreen, gConfig.render)
@@ -244,10 +260,18 @@ void RunGame(TProgramOptions& options, const TLauncherRun& launcher, TRunControl
     gDisplay->setIcon(ICON_ID);
     gDisplay->verticalSync = gConfig.verticalSync;
     gDisplay->showCursor(!gDisplay->isFullScreen());
-    gSound = gDisplay->createSoundSystem().release();
+    gSound = overview ? new TSilentSoundSystem() : gDisplay->createSoundSystem().release();
 
     run.Prepare();
     gGame = new TGame(*gFiles, *gDisplay, *gSound);
+    if (overview) {
+        std::string error;
+        if (!gGame->WriteOverview(options.overviewMap.c_str(), options.overviewFile.c_str(),
+                                  error)) {
+            throw TError(ERR_BAD_DATA, error.c_str());
+        }
+        return;
+    }
     gGame->SeedRandom(run.seed);
     run.Attach(*gGame);
     if (!run.map.empty()) {

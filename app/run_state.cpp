@@ -13,9 +13,10 @@ void Play(TSound* sound) {
 
 } // namespace
 
-void TRunState::Start(int32_t startLives) {
+void TRunState::Start(int32_t startLives, bool practiceRun) {
     score = 0;
     lives = startLives;
+    practice = practiceRun;
     hiScoreRank = TUsers::HI_SCORE_COUNT;
 }
 

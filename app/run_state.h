@@ -17,8 +17,9 @@ public:
     static constexpr int32_t POINTS_PER_LIFE = 30000;
     static constexpr int32_t LIFE_IN_POINTS = 10000;
 
-    // A run with that many lives in reserve: no score and no place yet.
-    void Start(int32_t lives);
+    // A run with that many lives in reserve: no score and no place yet. A practice run (the
+    // tutorial) records no progress, so it never moves the user's place in the story.
+    void Start(int32_t lives, bool practice = false);
     // True when the points crossed into an extra life that was given.
     bool AddScore(int32_t points);
     // False when lives are at their maximum: the life is paid in points instead.
@@ -41,6 +42,7 @@ public:
     int32_t shotsFired = 0;
     int32_t shotsHit = 0;
     int32_t hiScoreRank = TUsers::HI_SCORE_COUNT; // none
+    bool practice = false;
     float hiScoreFlash = 0.0f;
     std::array<bool, ITEM_SLOTS> itemTaken{};
     TSound* lifeSound = nullptr; // the sound system's; played for every life given or paid

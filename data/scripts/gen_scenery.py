@@ -69,13 +69,13 @@ def clip(name, d):
 SKY_W, SKY_H = 640, 800
 
 
-def sky():
+def sky(top=SKY_TOP, low=SKY_LOW):
     # Deep blue at the top (the map's background colour), pale near the horizon; the lowest
     # rows stay pale, as the hills cover them.
     body = ('<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
             '<stop offset="0" stop-color="%s"/><stop offset="0.18" stop-color="%s"/>'
             '<stop offset="0.72" stop-color="%s"/><stop offset="1" stop-color="%s"/>'
-            '</linearGradient></defs>' % (SKY_TOP, SKY_TOP, SKY_LOW, SKY_LOW))
+            '</linearGradient></defs>' % (top, top, low, low))
     body += rect(0, 0, SKY_W, SKY_H, "url(#g)")
     return svg(SKY_W, SKY_H, body)
 
@@ -89,17 +89,20 @@ CLOUDS = {
 }
 
 
-def cloud(w, h, circles):
-    soft = "#8fc3e6"
-    parts = [puffs(circles, "#ffffff", soft, 4)]
+CLOUD_COLOURS = ("#ffffff", "#8fc3e6", "#e0f0fa")  # fill, rim, shade
+
+
+def cloud(w, h, circles, colours=CLOUD_COLOURS):
+    white, soft, shade = colours
+    parts = [puffs(circles, white, soft, 4)]
     for x, y, r in circles:
         parts.append(path("M%s %s A%s %s 0 0 1 %s %s A%s %s 0 0 0 %s %s Z" % (
             fmt(x + r), fmt(y), fmt(r), fmt(r), fmt(x - r * 0.3), fmt(y + r * 0.95),
-            fmt(r * 1.2), fmt(r * 1.2), fmt(x + r), fmt(y)), "#e0f0fa"))
+            fmt(r * 1.2), fmt(r * 1.2), fmt(x + r), fmt(y)), shade))
     for x, y, r in circles[:3]:
         parts.append(path("M%s %s A%s %s 0 0 1 %s %s" % (
             fmt(x - r * 0.6), fmt(y - r * 0.2), fmt(r * 0.7), fmt(r * 0.7), fmt(x - r * 0.1),
-            fmt(y - r * 0.68)), "none", "#ffffff", 4))
+            fmt(y - r * 0.68)), "none", white, 4))
     return svg(w, h, "\n".join(parts))
 
 
@@ -108,9 +111,13 @@ MOUNTAIN_H = 400
 MOUNTAIN_EDGE = 230  # the ridge height where two mountain strips meet
 
 
-def mountains(peaks):
-    """A mountain strip: the upper envelope of its peaks, snow caps, a shaded right flank."""
-    fill, shade, light, rim = "#8fbcc4", "#76a4b0", "#b8dbe0", "#5d8794"
+MOUNTAIN_COLOURS = ("#8fbcc4", "#76a4b0", "#b8dbe0", "#5d8794")  # fill, shade, light, rim
+
+
+def mountains(peaks, colours=MOUNTAIN_COLOURS, snow="#f4fbfd"):
+    """A mountain strip: the upper envelope of its peaks, snow caps (unless snow is None), a
+    shaded right flank."""
+    fill, shade, light, rim = colours
 
     def ridge_y(x):
         y = MOUNTAIN_EDGE
@@ -127,10 +134,11 @@ def mountains(peaks):
                                    (px + half * 0.4, MOUNTAIN_H), (px, MOUNTAIN_H)]), shade))
         k = 0.26
         snow_y = py + (MOUNTAIN_EDGE - py) * k
-        parts.append(path(polygon([(px, py), (px + half * k, snow_y),
-                                   (px + half * 0.12, snow_y - 6), (px, snow_y + 4),
-                                   (px - half * 0.12, snow_y - 6), (px - half * k, snow_y)]),
-                          "#f4fbfd", rim, 2))
+        if snow:
+            parts.append(path(polygon([(px, py), (px + half * k, snow_y),
+                                       (px + half * 0.12, snow_y - 6), (px, snow_y + 4),
+                                       (px - half * 0.12, snow_y - 6), (px - half * k, snow_y)]),
+                              snow, rim, 2))
         parts.append(line([(px - half * 0.5, py + (MOUNTAIN_EDGE - py) * 0.5),
                            (px - half * 0.3, py + (MOUNTAIN_EDGE - py) * 0.3)], light, 3))
     parts.append('</g>')
@@ -142,8 +150,24 @@ HILL_H = 440
 HILL_EDGE = 120
 
 
-def hills(bumps, trees):
-    fill, shade, light, rim = "#8ccf66", "#74b652", "#b4e68e", "#4f8a3c"
+HILL_COLOURS = ("#8ccf66", "#74b652", "#b4e68e", "#4f8a3c", "#6aa84a")  # fill, shade, light,
+# rim, the fold's line
+
+
+def round_tree(tx, ty, size, colours):
+    """A far tree of the hills: a short trunk under three puffs of leaves."""
+    light, rim = colours[2], colours[3]
+    return "\n".join([line([(tx, ty), (tx, ty - size * 0.5)], "#6f5a3a", 4),
+                    puffs([(tx - size * 0.3, ty - size * 0.7, size * 0.32),
+                           (tx + size * 0.3, ty - size * 0.65, size * 0.3),
+                           (tx, ty - size * 0.95, size * 0.36)], "#5fae45", rim, 2),
+                    circle(tx - size * 0.12, ty - size * 1.08, size * 0.12, light)])
+
+
+def hills(bumps, trees, colours=HILL_COLOURS, tree=round_tree):
+    """A hill strip: gaussian bumps over one edge height, a darker fold, trees drawn by tree(x,
+    y, size, colours) on the ridge."""
+    fill, shade, light, rim, fold_rim = colours
     pts = []
     for i in range(STRIP_W // 8 + 1):
         x = i * 8
@@ -156,14 +180,10 @@ def hills(bumps, trees):
     fold = [(x, HILL_EDGE + 120 + 18 * math.sin(2 * math.pi * x / STRIP_W * 2))
             for x in range(0, STRIP_W + 1, 16)]
     parts.append(path(polygon(fold + [(STRIP_W, HILL_H), (0, HILL_H)]), shade))
-    parts.append(line(fold, "#6aa84a", 2))
+    parts.append(line(fold, fold_rim, 2))
     for tx, size in trees:
         ty = min(y for x, y in pts if abs(x - tx) < 8) + 6
-        parts.append(line([(tx, ty), (tx, ty - size * 0.5)], "#6f5a3a", 4))
-        parts.append(puffs([(tx - size * 0.3, ty - size * 0.7, size * 0.32),
-                            (tx + size * 0.3, ty - size * 0.65, size * 0.3),
-                            (tx, ty - size * 0.95, size * 0.36)], "#5fae45", rim, 2))
-        parts.append(circle(tx - size * 0.12, ty - size * 1.08, size * 0.12, light))
+        parts.append(tree(tx, ty, size, colours))
     parts.append(line(pts, rim, 2.5))
     parts.append(line([(x, y + 4) for x, y in pts if 40 < x < STRIP_W - 40][::2], light, 2,
                       ' opacity="0.8"'))
@@ -306,48 +326,62 @@ def surface_y(x0, y0, x1, y1, x):
 
 SAND = ("#dcb46c", "#b98d48", "#f2d79a")
 
+# The colours of a set's ground pieces. The valley's are the defaults; another chapter's set
+# passes its own to the functions below and keeps their geometry.
+VALLEY_GROUND = {
+    "earth": (EARTH, EARTH_SHADE, EARTH_DARK, EARTH_LIGHT),  # fill, shade, dark, light
+    "cap": (P["green"], P["green_shade"], P["green_light"]),  # the grass along the walk line
+    "sand": SAND,  # the beds' top
+    "stone": (P["stone"], P["stone_shade"], P["stone_light"]),  # pebbles, rocks, walls
+    "meadow": ("#72bd4f", "#62a944", "#a6dc82", "#4f8a3c"),  # fill, shade, light, rim
+}
 
-def sand_band(w, top_at):
+
+def sand_band(w, top_at, ground=VALLEY_GROUND):
     """The sandy top of a bed under water or quicksand: no grass, a light rim."""
+    sand = ground["sand"]
     band = 18
     upper = [(x, top_at(x)) for x in range(0, w + 1, 8)]
     lower = [(x, top_at(x) + band + 3 * math.cos(2 * math.pi * x / 64))
              for x in range(w, -1, -8)]
-    return "\n".join([path(polygon(upper + lower), SAND[0]),
-                      line(lower[::-1], SAND[1], 3),
-                      line([(x, top_at(x) + 4) for x in range(0, w + 1, 8)], SAND[2], 3),
+    return "\n".join([path(polygon(upper + lower), sand[0]),
+                      line(lower[::-1], sand[1], 3),
+                      line([(x, top_at(x) + 4) for x in range(0, w + 1, 8)], sand[2], 3),
                       line(upper, OUT, 3)])
 
 
-def grass_band(w, top_at, cut_left=False, cut_right=False):
+def grass_band(w, top_at, cut_left=False, cut_right=False, ground=VALLEY_GROUND):
     """The grass cap along the grass line top_at(x): a band with scalloped lower edge, its
     outline exactly on the line, a light stroke just under it and tufts every 64 pixels."""
+    green, green_shade, green_light = ground["cap"]
     band = 24
     upper = [(x, top_at(x)) for x in range(0, w + 1, 4)]
     lower = []
     for x in range(w, -1, -4):
         lower.append((x, top_at(x) + band - 6 + 6 * math.cos(2 * math.pi * x / 32)))
-    parts = [path(polygon(upper + lower), P["green"])]
+    parts = [path(polygon(upper + lower), green)]
     shade = []
     for x in range(w, -1, -4):
         shade.append((x, top_at(x) + band - 12 + 6 * math.cos(2 * math.pi * x / 32)))
-    parts.append(path(polygon([(x, y) for x, y in reversed(shade)] + lower), P["green_shade"]))
+    parts.append(path(polygon([(x, y) for x, y in reversed(shade)] + lower), green_shade))
     parts.append(line(lower[::-1], OUT, 2.5))
     start = 8 if cut_left else 0
     end = w - 8 if cut_right else w
-    parts.append(line([(x, top_at(x) + 4) for x in range(start, end + 1, 4)], P["green_light"],
+    parts.append(line([(x, top_at(x) + 4) for x in range(start, end + 1, 4)], green_light,
                       3))
     parts.append(line([(x, top_at(x)) for x in range(0, w + 1, 4)], OUT, 3))
     for k in range(w // 64):
         x = 64 * k + 40
         y = top_at(x)
         parts.append(path("M%s %s l3 -9 l3 9 l4 -6 l2 6 Z" % (fmt(x - 6), fmt(y + 1)),
-                          P["green"], OUT, 2))
+                          green, OUT, 2))
     return "\n".join(parts)
 
 
-def earth_details(w, top_at, bottom, seed):
+def earth_details(w, top_at, bottom, seed, ground=VALLEY_GROUND):
     """Pebbles and darker strata inside the earth, kept off the piece's side edges."""
+    stone, _, stone_light = ground["stone"]
+    earth_shade = ground["earth"][1]
     parts = []
     for i, (fx, fy, r) in enumerate([(0.2, 90, 9), (0.62, 150, 12), (0.4, 240, 7),
                                      (0.8, 300, 10), (0.15, 330, 8), (0.55, 60, 6)]):
@@ -355,17 +389,20 @@ def earth_details(w, top_at, bottom, seed):
         y = top_at(x) + fy
         if y + r + 4 > bottom or w < 64 and i % 2:
             continue
-        parts.append(ellipse(x, y, r * 1.3, r, P["stone"], OUT, 2))
-        parts.append(ellipse(x - r * 0.35, y - r * 0.35, r * 0.45, r * 0.3, P["stone_light"]))
+        parts.append(ellipse(x, y, r * 1.3, r, stone, OUT, 2))
+        parts.append(ellipse(x - r * 0.35, y - r * 0.35, r * 0.45, r * 0.3, stone_light))
     for k in range(w // 64):
         x = 64 * k + 12
         y = top_at(x) + 120 + 40 * ((k + seed) % 3)
-        parts.append(path("M%s %s q20 -6 40 0" % (fmt(x), fmt(y)), "none", EARTH_SHADE, 3))
+        parts.append(path("M%s %s q20 -6 40 0" % (fmt(x), fmt(y)), "none", earth_shade, 3))
     return "\n".join(parts)
 
 
-def ground_piece(w, top_at, h, seed, left_cliff=False, right_cliff=False, sand=False):
+def ground_piece(w, top_at, h, seed, left_cliff=False, right_cliff=False, sand=False,
+                 ground=VALLEY_GROUND):
     """Earth under the grass line top_at(x); the outer side is a cliff face when asked."""
+    earth, earth_shade, earth_dark, earth_light = ground["earth"]
+    green, green_shade, _ = ground["cap"]
     corner = 7
     outline = []
     xs = list(range(0, w + 1, 4))
@@ -390,80 +427,85 @@ def ground_piece(w, top_at, h, seed, left_cliff=False, right_cliff=False, sand=F
         outline.append((w, h))
     body = polygon(outline)
     parts = ['<defs>%s</defs>' % clip("c", body)]
-    parts.append(path(body, EARTH))
+    parts.append(path(body, earth))
     # The shade of the grass falls on the earth just under it; the lower earth is darker.
     parts.append('<g clip-path="url(#c)">')
     parts.append(path(polygon([(x, top_at(x) + 22) for x in range(0, w + 1, 8)] +
-                              [(x, top_at(x) + 40) for x in range(w, -1, -8)]), EARTH_SHADE))
+                              [(x, top_at(x) + 40) for x in range(w, -1, -8)]), earth_shade))
     parts.append(path(polygon([(x, top_at(x) + 230) for x in range(0, w + 1, 8)] +
-                              [(w, h), (0, h)]), EARTH_SHADE))
-    parts.append(earth_details(w, top_at, h, seed))
+                              [(w, h), (0, h)]), earth_shade))
+    parts.append(earth_details(w, top_at, h, seed, ground))
     if left_cliff:
-        parts.append(rect(1.5, top_at(0), 10, h, EARTH_LIGHT, ' opacity="0.7"'))
+        parts.append(rect(1.5, top_at(0), 10, h, earth_light, ' opacity="0.7"'))
     if right_cliff:
-        parts.append(rect(w - 14, top_at(w), 14, h, EARTH_DARK, ' opacity="0.6"'))
+        parts.append(rect(w - 14, top_at(w), 14, h, earth_dark, ' opacity="0.6"'))
     if sand:
-        parts.append(sand_band(w, top_at))
+        parts.append(sand_band(w, top_at, ground))
     else:
-        parts.append(grass_band(w, top_at, left_cliff, right_cliff))
+        parts.append(grass_band(w, top_at, left_cliff, right_cliff, ground))
     parts.append('</g>')
     if left_cliff:
         parts.append(line([(1.5, h), (1.5, top_at(0) + corner)], OUT, 3))
         parts.append(path("M4 %s q6 10 2 22 q8 -6 10 4 q4 -8 10 -2 L12 %s Z" % (
-            fmt(top_at(0) + 2), fmt(top_at(0) + 2)), P["green"], OUT, 2))
+            fmt(top_at(0) + 2), fmt(top_at(0) + 2)), green, OUT, 2))
     if right_cliff:
         parts.append(line([(w - 1.5, h), (w - 1.5, top_at(w) + corner)], OUT, 3))
         parts.append(path("M%s %s q-6 10 -2 22 q-8 -6 -10 4 q-4 -8 -10 -2 L%s %s Z" % (
             fmt(w - 4), fmt(top_at(w) + 2), fmt(w - 12), fmt(top_at(w) + 2)),
-            P["green_shade"], OUT, 2))
+            green_shade, OUT, 2))
     return svg(w, h, "\n".join(parts))
 
 
-def flat(w, seed, **cliffs):
-    return ground_piece(w, lambda x: GROUND_TOP, PIECE_H, seed, **cliffs)
+def flat(w, seed, ground=VALLEY_GROUND, **cliffs):
+    return ground_piece(w, lambda x: GROUND_TOP, PIECE_H, seed, ground=ground, **cliffs)
 
 
-def slope(rising):
+def slope(rising, ground=VALLEY_GROUND):
     if rising:
         top_at = lambda x: GROUND_TOP + SLOPE_RISE * (1 - x / 256.0)
     else:
         top_at = lambda x: GROUND_TOP + SLOPE_RISE * x / 256.0
-    return ground_piece(256, top_at, SLOPE_H, 2 if rising else 3)
+    return ground_piece(256, top_at, SLOPE_H, 2 if rising else 3, ground=ground)
 
 
-def meadow():
+def meadow(ground=VALLEY_GROUND):
     """The far meadow the bushes stand on, seen through gaps and beside high ground: its top
     line lies GROUND_TOP below the picture's top edge; strips join side by side."""
+    fill, shade, light, rim = ground["meadow"]
     w, h = STRIP_W, 240
     top = [(x, GROUND_TOP + 3 * math.sin(2 * math.pi * x / 128)) for x in range(0, w + 1, 8)]
-    parts = [path(polygon(top + [(w, h), (0, h)]), "#72bd4f"),
+    parts = [path(polygon(top + [(w, h), (0, h)]), fill),
              path(polygon([(x, y + 60 + 6 * math.sin(2 * math.pi * x / 256)) for x, y in top] +
-                          [(w, h), (0, h)]), "#62a944"),
-             line([(x, y + 4) for x, y in top], "#a6dc82", 3),
-             line(top, "#4f8a3c", 2.5)]
+                          [(w, h), (0, h)]), shade),
+             line([(x, y + 4) for x, y in top], light, 3),
+             line(top, rim, 2.5)]
     for k in range(w // 64):
         x = 64 * k + 24
         parts.append(path("M%s %s l3 -8 l3 8 l4 -5 l2 5 Z" % (fmt(x), fmt(top[x // 8][1] + 1)),
-                          "#72bd4f", "#4f8a3c", 1.5))
+                          fill, rim, 1.5))
     return svg(w, h, "\n".join(parts))
 
 
-def earth(w):
+def earth(w, ground=VALLEY_GROUND):
     """Plain deep earth under the ground pieces, for where the view reaches lower than they do;
     it repeats in both directions."""
+    _, earth_shade, earth_dark, _ = ground["earth"]
+    stone, stone_shade, _ = ground["stone"]
     h = 256
-    parts = [rect(0, 0, w, h, EARTH_SHADE)]
+    parts = [rect(0, 0, w, h, earth_shade)]
     for fx, fy, r in [(0.3, 60, 8), (0.7, 170, 10), (0.5, 230, 6)][:3 if w > 64 else 2]:
         x = 16 + fx * (w - 32)
-        parts.append(ellipse(x, fy, r * 1.3, r, P["stone_shade"], OUT, 2))
-        parts.append(ellipse(x - r * 0.35, fy - r * 0.35, r * 0.45, r * 0.3, P["stone"]))
-    parts.append(path("M%s 120 q20 -6 40 0" % fmt(w / 2 - 20), "none", EARTH_DARK, 3))
+        parts.append(ellipse(x, fy, r * 1.3, r, stone_shade, OUT, 2))
+        parts.append(ellipse(x - r * 0.35, fy - r * 0.35, r * 0.45, r * 0.3, stone))
+    parts.append(path("M%s 120 q20 -6 40 0" % fmt(w / 2 - 20), "none", earth_dark, 3))
     return svg(w, h, "\n".join(parts))
 
 
-def low_rock():
+def low_rock(ground=VALLEY_GROUND):
     """The boulder the hero hops over: a flat top on the grass line raised ROCK_HEIGHT, its walls
     8 pixels in from the picture's sides, and its foot sunk into the grass."""
+    stone, stone_shade, stone_light = ground["stone"]
+    green = ground["cap"][0]
     w, h = 128, GROUND_TOP + ROCK_HEIGHT + 18
     top = GROUND_TOP
     base = GROUND_TOP + ROCK_HEIGHT
@@ -472,29 +514,30 @@ def low_rock():
                 fmt(base + 6), fmt(top + 8), fmt(top), fmt(top), fmt(top), fmt(top),
                 fmt(top + 8), fmt(base + 6), fmt(base + 10), fmt(h - 4), fmt(h - 4),
                 fmt(base + 10), fmt(base + 6)))
-    parts = [path(body, P["stone"], OUT, 3)]
+    parts = [path(body, stone, OUT, 3)]
     parts.append(path("M84 %s L118 %s L118 %s Q118 %s 110 %s L60 %s Z" % (
         fmt(top + 20), fmt(top + 14), fmt(base + 6), fmt(h - 6), fmt(h - 6), fmt(h - 6)),
-        P["stone_shade"]))
+        stone_shade))
     parts.append(path("M14 %s Q14 %s 22 %s L70 %s" % (fmt(base - 4), fmt(top + 6),
                                                      fmt(top + 5), fmt(top + 5)),
-                      "none", P["stone_light"], 4))
+                      "none", stone_light, 4))
     parts.append(path("M40 %s l10 14 l-4 12 M78 %s l-6 10" % (fmt(top + 18), fmt(top + 30)),
-                      "none", P["stone_shade"], 3))
+                      "none", stone_shade, 3))
     # Moss on the top and tufts of grass round the foot.
     parts.append(path("M26 %s q16 -6 34 0 q-4 6 -10 3 q-8 6 -14 0 q-6 4 -10 -3 Z" % fmt(top + 1),
-                      P["green"], OUT, 2))
+                      green, OUT, 2))
     for x in (6, 116):
         parts.append(path("M%s %s l4 -12 l3 12 l5 -9 l2 9 Z" % (fmt(x - 6), fmt(h - 4)),
-                          P["green"], OUT, 2))
+                          green, OUT, 2))
     return svg(w, h, "\n".join(parts))
 
 
-def rock_wall(top_piece):
+def rock_wall(top_piece, ground=VALLEY_GROUND):
     """A tall rock face closing the valley, 128 wide; its right side is the wall. The body
     repeats downwards; the top piece has a rounded, mossy crown."""
     w, h = 128, (256 if top_piece else 512)
-    stone, shade, light = P["stone"], P["stone_shade"], P["stone_light"]
+    stone, shade, light = ground["stone"]
+    green, _, green_light = ground["cap"]
     parts = []
     if top_piece:
         outline = "M0 %s L0 70 Q10 24 60 18 Q110 14 126.5 56 L126.5 %s Z" % (fmt(h), fmt(h))
@@ -511,8 +554,8 @@ def rock_wall(top_piece):
                              ' opacity="0.5"'))
     if top_piece:
         parts.append(path("M0 70 Q10 24 60 18 Q110 14 128 56 L128 80 Q90 50 50 62 Q20 70 0 90 Z",
-                          P["green"], OUT, 2.5))
-        parts.append(path("M10 60 Q24 32 60 28", "none", P["green_light"], 3))
+                          green, OUT, 2.5))
+        parts.append(path("M10 60 Q24 32 60 28", "none", green_light, 3))
     parts.append('</g>')
     parts.append(line([(126.5, 56 if top_piece else 0), (126.5, h)], OUT, 3))
     if top_piece:
@@ -687,18 +730,46 @@ def pictures():
     return out
 
 
-def main():
-    out_dir = sys.argv[1]
-    listing = os.path.join(os.path.dirname(os.path.abspath(__file__)), "gen_scenery.outputs")
+def ground_set(folder, ground):
+    """A chapter's ground pieces in folder ("Graficos/Escenario/Laguna"): the valley's names
+    and geometry in the chapter's colours, so a map is re-dressed by changing the folder."""
+    out = {}
+    for name, picture in [("Suelo256", lambda: flat(256, 0, ground)),
+                          ("Suelo128", lambda: flat(128, 1, ground)),
+                          ("Suelo64", lambda: flat(64, 2, ground)),
+                          ("BordeIzq", lambda: flat(64, 3, ground, left_cliff=True)),
+                          ("BordeDer", lambda: flat(64, 4, ground, right_cliff=True)),
+                          ("Tierra256", lambda: earth(256, ground)),
+                          ("Tierra64", lambda: earth(64, ground)),
+                          ("Lecho256", lambda: flat(256, 5, ground, sand=True)),
+                          ("Lecho64", lambda: flat(64, 6, ground, sand=True)),
+                          ("Pradera", lambda: meadow(ground)),
+                          ("Subida", lambda: slope(True, ground)),
+                          ("Bajada", lambda: slope(False, ground)),
+                          ("RocaBaja", lambda: low_rock(ground)),
+                          ("RocaMuroCima", lambda: rock_wall(True, ground)),
+                          ("RocaMuro", lambda: rock_wall(False, ground))]:
+        out["%s/%s.svg" % (folder, name)] = picture()
+    return out
+
+
+def write_outputs(script, drawn, out_dir):
+    """Writes the pictures drawn ({path below data/: SVG text}) below out_dir, after checking
+    them against the listing script's .outputs file next to it."""
+    name = os.path.splitext(os.path.basename(script))[0]
+    listing = os.path.join(os.path.dirname(os.path.abspath(script)), name + ".outputs")
     wanted = [l.strip() for l in open(listing) if l.strip() and not l.startswith("#")]
-    drawn = pictures()
     if sorted(wanted) != sorted(drawn):
-        sys.exit("gen_scenery.outputs does not match the pictures gen_scenery.py draws")
+        sys.exit("%s.outputs does not match the pictures %s.py draws" % (name, name))
     for name in wanted:
         target = os.path.join(out_dir, name)
         os.makedirs(os.path.dirname(target), exist_ok=True)
         with open(target, "w") as f:
             f.write(drawn[name])
+
+
+def main():
+    write_outputs(__file__, pictures(), sys.argv[1])
 
 
 if __name__ == "__main__":

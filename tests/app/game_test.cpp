@@ -271,6 +271,32 @@ TEST_F(GameTest, OnlyTheFirstExitCountsAndANormalExitRecordsTheUsersPosition) {
     EXPECT_TRUE(game->session.nextPosition.IsEmpty());
 }
 
+// The tutorial is practice: however it is started, its tally leaves the user's place in the
+// story where it was.
+TEST_F(GameTest, TheTutorialsExitKeepsTheUsersPlaceInTheStory) {
+    REQUIRE_PACK();
+    MakeGame();
+    game->AddUser("Vorn");
+    for (bool fromMenu : {true, false}) {
+        game->users.users[0].savedPosition = "Mapas\\Valle2.txt";
+        if (fromMenu) {
+            game->StartTutorial();
+        } else {
+            game->StartAtMap("Mapas\\tutorial.txt");
+        }
+        EXPECT_EQ(game->run.lives, 99999) << fromMenu;
+        game->session.stateTimer = 0.0f;
+        Step(2);
+        game->session.LevelCompleted("Presentaciones\\FinTutorial.pre");
+        ASSERT_EQ(game->session.state, LEVEL_TALLY);
+        Hold(KEY_RETURN, true);
+        StepUntil([&] { return game->session.state != LEVEL_TALLY; }, 6000);
+        Hold(KEY_RETURN, false);
+        EXPECT_EQ(game->session.state, LEVEL_TRANSITION);
+        EXPECT_STREQ(game->users.users[0].savedPosition.Get(), "Mapas\\Valle2.txt") << fromMenu;
+    }
+}
+
 TEST_F(GameTest, BonusAndFallExitsMoveOnWithoutRecordingThePosition) {
     REQUIRE_PACK();
     MakeGame();

@@ -67,6 +67,7 @@ TEST_F(ProgramTest, OptionsAreCheckedBeforeAnythingStarts) {
         {{"--dump-frame", "abc.png"}, "--dump-frame takes STEP:FILE.png"},
         {{"--seed", "-3"}, "--seed takes"},
         {{"--record", "a", "--replay", "b"}, "cannot be used together"},
+        {{"--overview", "Mapas\\Flat.txt"}, "--overview takes a map name and a picture"},
     };
     for (const Case& c : cases) {
         const TToolRun run = Run(c.args);
@@ -123,6 +124,37 @@ TEST_F(ProgramTest, AFrameIsWrittenOnceItsStepHasRun) {
     EXPECT_EQ(past.code, 0);
     EXPECT_NE(past.err.find("ended before step 100"), std::string::npos) << past.err;
     EXPECT_FALSE(fs::exists(dir.Path() + "/never.png"));
+}
+
+// The whole map in one picture, half size, in rows of 4096 pixels of the map: the flat map of
+// 8000 x 480 pixels makes two rows of 2048 x 240 with a gap of 8, the floor marked in red.
+TEST_F(ProgramTest, AnOverviewDrawsTheWholeMapWithItsFloorAndLeavesTheSettings) {
+    if (!packFound) {
+        VORN_SKIP_OR_FAIL("the content pack is not built: " << PACK_PATH);
+    }
+    const TToolRun run = Run({"--overview", "Mapas\\Flat.txt", "flat.png"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    TImage picture;
+    std::FILE* file = std::fopen((dir.Path() + "/flat.png").c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    TFileStream stream(file, "flat.png");
+    ASSERT_TRUE(picture.Load(stream));
+    EXPECT_EQ(picture.GetWidth(), 2048);
+    EXPECT_EQ(picture.GetHeight(), 2 * 240 + 8);
+    const int32_t bytes = picture.GetBpp() / 8;
+    for (int32_t row = 0; row < 2; ++row) {
+        const uint8_t* floor = picture.GetData() +
+                               static_cast<size_t>(200 + row * 248) * picture.GetPitch() +
+                               static_cast<size_t>(1000 * bytes);
+        EXPECT_GT(floor[0], 200) << "row " << row; // red, in the picture's byte order
+        EXPECT_LT(floor[1], 80) << "row " << row;
+    }
+    EXPECT_FALSE(fs::exists(dir.Path() + "/system.cfg")) << "the settings stay as they were";
+
+    // A map that cannot be read is an error, and no picture is written.
+    const TToolRun missing = Run({"--overview", "Mapas\\Nowhere.txt", "none.png"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_FALSE(fs::exists(dir.Path() + "/none.png"));
 }
 
 TEST_F(ProgramTest, AReplayRepeatsARunAndEndsWhereTheRecordingEnded) {
