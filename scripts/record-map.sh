@@ -21,7 +21,8 @@ cmake --build build/default -j2 --target vorn content_pack >/dev/null
 
 out=$(scripts/play-replay.sh "$dir/$name.rep" --trace 100 --digest)
 digest=$(sed -n 's/^digest: //p' <<<"$out")
-tally=$(grep -m1 " state 5 .*map Mapas\\\\$name.txt" <<<"$out" || true)
+# The level's sub-state follows the game's mode; the hero's own state 5 (a jump's take-off) is not the tally.
+tally=$(grep -m1 "mode [0-9]* state 5 .*map Mapas\\\\$name.txt" <<<"$out" || true)
 if [ -z "$tally" ]; then
     echo "$out" | tail -n 15
     echo "the run never reached the tally of $name: the plan needs work (the trace above)" >&2
