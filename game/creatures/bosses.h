@@ -312,5 +312,5 @@ void DrawCentredPicture(TSurface* picture, const TVec2& pos, int32_t dx, int32_t
                         float alpha = 1.0f);
 
 // The family's keywords: "BossSerpiente" and "BossPlatillo" (with their energy), "BossNaveSierra",
-// "BossAlienGlobo" and "BossZonda".
+// "BossAlienGlobo", "BossZonda" and the cockpit ships'.
 void RegisterBosses(TEntityTable& table, TWorld& world);

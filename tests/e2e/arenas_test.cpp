@@ -24,6 +24,8 @@ constexpr int32_t KILL_POINTS = 5000;
 
 const TArenaCase ARENAS[] = {
     {"ArenaAlienGlobo"},
+    {"ArenaNaveMeteoro"},
+    {"ArenaNaveAntena"},
 };
 
 class ArenaRun : public testing::TestWithParam<TArenaCase> {
