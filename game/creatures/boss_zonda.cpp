@@ -4,11 +4,18 @@
 
 #include "game/creatures/enemy_effects.h"
 #include "game/world/asset_cache.h"
+#include "game/world/level.h"
 #include "game/world/world.h"
+
+#include <cmath>
 
 namespace {
 
 constexpr float BOMB_FUSE = 3.0f;
+// Slower than this up or down, a probe touching the floor sits on it (stones still nudge it).
+constexpr float SETTLED_SPEED = 30.0f;
+// A body resting on the floor stops a hair above it.
+constexpr float GROUND_GAP = 5.0f;
 constexpr int32_t SALVO_SHOTS = 9;
 constexpr int32_t STRAFE_PAIRS = 10;
 // The thruster nozzles under the hull, for a probe facing left: x ahead of the centre and the
@@ -154,8 +161,17 @@ void TBossZonda::TestEntity(TEntity& /*other*/, TCollisionInfo& /*info*/) {
     // The probe hovers over the hero: its shots and bombs do the harm.
 }
 
+bool TBossZonda::OnTheGround() const {
+    const TLevel* level = world.events.GetLevel();
+    if (level == nullptr || std::fabs(vel.y) > SETTLED_SPEED) {
+        return false;
+    }
+    return pos.y + radiusY >=
+           static_cast<float>(level->floor.HeightAt(TruncToInt(pos.x))) - GROUND_GAP;
+}
+
 void TBossZonda::Draw(int32_t dx, int32_t dy) {
-    if (state != DYING) {
+    if (state != DYING && !OnTheGround()) {
         for (size_t i = 0; i < fires.size(); ++i) {
             const float ox = facingRight ? -NOZZLE_X[i] : NOZZLE_X[i];
             fires[i]->DrawCentred(TVec2(pos.x + ox, pos.y + NOZZLE_Y[i]), dx, dy, false, 1.0f);
