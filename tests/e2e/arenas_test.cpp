@@ -34,6 +34,7 @@ const TArenaCase ARENAS[] = {
     {"ArenaAlienGlobo"},
     {"ArenaSerpiente"},
     {"ArenaPlatillo"},
+    {"ArenaNaveSierra"},
     {"ArenaZonda"},
 };
 
