@@ -144,11 +144,14 @@ public:
     void TestEntity(TEntity& other, TCollisionInfo& info) override;
 
     bool facingRight;
+    float startY; // the height it was placed at: its flight's heights follow it
     int32_t phase = 0;
     int32_t counter = 0;
     float bombInterval;
 
 private:
+    // A height of its flight for a probe placed where this one was.
+    float Height(float y) const;
     void Fight(float dt);
     void Shoot(const TVec2& at, const TVec2& velocity, int32_t animation);
     // Sitting on the ground (an arena whose floor is higher than it hovers): no thrust to show.

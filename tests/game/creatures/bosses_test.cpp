@@ -370,6 +370,35 @@ TEST_F(BossTest, SnakeHeadIsDrawnInFrontOfItsCoilsAndAloneOnceTheyFall) {
     EXPECT_EQ(std::count(drawn.begin(), drawn.end(), head), 1);
 }
 
+TEST_F(BossTest, ProbeFliesAsMuchLowerAsItIsPlacedLower) {
+    // Placed 100 pixels lower than in its arena, it ends its descent, comes back in for its
+    // bombing run and turns round 100 pixels lower too.
+    MakeHero({700, 400});
+    float salvoAt[2] = {};
+    float runAt[2] = {};
+    for (int32_t i = 0; i < 2; ++i) {
+        const float placed = i == 0 ? -200.0f : -100.0f;
+        auto* boss = Add(new TBossZonda(fake->world, {700, placed}, false));
+        ToFight(*boss);
+        boss->pos.y = placed;
+        boss->vel = TVec2();
+        while (boss->phase == 0) {
+            ASSERT_TRUE(Run(*boss, STEP));
+        }
+        salvoAt[i] = boss->pos.y;
+        while (boss->phase != 3) {
+            ASSERT_TRUE(Run(*boss, STEP));
+        }
+        runAt[i] = boss->pos.y;
+        delete Layer().Remove(boss);
+    }
+    EXPECT_GT(salvoAt[0], 250.0f);
+    EXPECT_LT(salvoAt[0], 260.0f);
+    EXPECT_NEAR(salvoAt[1] - salvoAt[0], 100.0f, 1.0f);
+    EXPECT_NEAR(runAt[0], 0.0f, 1.0f);
+    EXPECT_NEAR(runAt[1], 100.0f, 1.0f);
+}
+
 TEST_F(BossTest, ProbeShowsItsThrustInTheAirButNotSittingOnTheGround) {
     for (const auto& [x, y] : {std::pair{-500, 340}, std::pair{2000, 340}}) {
         level->floor.AddPoint(x, y);
