@@ -210,9 +210,20 @@ void TBossSerpiente::TestEntity(TEntity& other, TCollisionInfo& info) {
     TCreature::TestEntity(other, info);
 }
 
-void TBossSerpiente::Draw(int32_t dx, int32_t dy) {
+bool TBossSerpiente::HeadDrawnByCoil() const {
+    const TSegmentoSerpiente* first = Segment(0);
+    return first != nullptr && !first->IsReleased();
+}
+
+void TBossSerpiente::DrawHead(int32_t dx, int32_t dy) {
     DrawCentredPicture(picture, pos, dx, dy, vel.x > 0.0f);
     DrawEnergyBar();
+}
+
+void TBossSerpiente::Draw(int32_t dx, int32_t dy) {
+    if (!HeadDrawnByCoil()) {
+        DrawHead(dx, dy);
+    }
 }
 
 TSegmentoSerpiente::TSegmentoSerpiente(TWorld& gameWorld, TBossSerpiente& owner)
@@ -276,4 +287,10 @@ void TSegmentoSerpiente::TestEntity(TEntity& other, TCollisionInfo& info) {
 
 void TSegmentoSerpiente::Draw(int32_t dx, int32_t dy) {
     DrawCentredPicture(picture, pos, dx, dy, vel.x > 0.0f, released ? std::min(timer, 1.0f) : 1.0f);
+    // The coils lie in a layer in front of the head's; the last one drawn, next to the head,
+    // puts the head back on top of them.
+    TBossSerpiente* owner = head.Get();
+    if (owner != nullptr && owner->Segment(0) == this && !released) {
+        owner->DrawHead(dx, dy);
+    }
 }

@@ -4,11 +4,21 @@
 
 #include "game/creatures/enemy_effects.h"
 #include "game/world/asset_cache.h"
+#include "game/world/level.h"
 #include "game/world/world.h"
+
+#include <cmath>
 
 namespace {
 
 constexpr float BOMB_FUSE = 3.0f;
+// The heights of its flight are drawn for a probe placed this high, 540 pixels above its
+// arena's floor; a probe placed elsewhere flies as much higher or lower.
+constexpr float PLACED_Y = -200.0f;
+// Slower than this up or down, a probe touching the floor sits on it (stones still nudge it).
+constexpr float SETTLED_SPEED = 30.0f;
+// A body resting on the floor stops a hair above it.
+constexpr float GROUND_GAP = 5.0f;
 constexpr int32_t SALVO_SHOTS = 9;
 constexpr int32_t STRAFE_PAIRS = 10;
 // The thruster nozzles under the hull, for a probe facing left: x ahead of the centre and the
@@ -21,7 +31,8 @@ constexpr float NOZZLE_Y[4] = {86.0f, 92.0f, 92.0f, 86.0f};
 TBossZonda::TBossZonda(TWorld& gameWorld, const TVec2& position, bool right)
     : TExplodingBoss(gameWorld, position, TVec2(80.0f, 70.0f), 1.0f, 1000.0f, 0.3f, 0.2f, 10,
                      PHYS_FLOOR | PHYS_PLAYER | PHYS_TARGET, "Sonidos\\DHerir.wav"),
-      facingRight(right), bombInterval(gameWorld.ByDifficulty(0.7f, 0.6f, 0.5f)),
+      facingRight(right), startY(position.y),
+      bombInterval(gameWorld.ByDifficulty(0.7f, 0.6f, 0.5f)),
       picture(gameWorld.Assets().GetImage("Graficos\\Bosses\\Zonda\\Zonda.png")) {
     for (auto& fire : fires) {
         fire = std::make_unique<TSprite>(gameWorld, "Graficos\\Fuego.ani", "Abajo");
@@ -40,13 +51,17 @@ void TBossZonda::Shoot(const TVec2& offset, const TVec2& velocity, int32_t anima
                      SHOT_LAYER);
 }
 
+float TBossZonda::Height(float y) const {
+    return startY + y - PLACED_Y;
+}
+
 void TBossZonda::Fight(float dt) {
     const float side = facingRight ? 1.0f : -1.0f;
     switch (phase) {
     case 0: // descent
         Accelerate(TVec2(0.0f, 600.0f), dt);
         Damp(0.1f, dt);
-        if (pos.y > 250.0f) {
+        if (pos.y > Height(250.0f)) {
             phase = 1;
             timer = 0.0f;
             counter = 0;
@@ -92,9 +107,9 @@ void TBossZonda::Fight(float dt) {
                 ++counter;
             }
         }
-        if (pos.y < -500.0f) {
+        if (pos.y < Height(-500.0f)) {
             vel = TVec2(side * 600.0f, 0.0f);
-            pos = facingRight ? TVec2(-500.0f, 0.0f) : TVec2(2000.0f, 0.0f);
+            pos = TVec2(facingRight ? -500.0f : 2000.0f, Height(0.0f));
             timer = 0.5f;
             phase = 3;
         }
@@ -115,9 +130,9 @@ void TBossZonda::Fight(float dt) {
                                  SHOT_LAYER);
             }
         }
-        if (pos.y < -500.0f) {
+        if (pos.y < Height(-500.0f)) {
             facingRight = !facingRight;
-            pos = facingRight ? TVec2(100.0f, -500.0f) : TVec2(1450.0f, -500.0f);
+            pos = TVec2(facingRight ? 100.0f : 1450.0f, Height(-500.0f));
             vel = TVec2();
             phase = 0;
             timer = 0.0f;
@@ -154,8 +169,17 @@ void TBossZonda::TestEntity(TEntity& /*other*/, TCollisionInfo& /*info*/) {
     // The probe hovers over the hero: its shots and bombs do the harm.
 }
 
+bool TBossZonda::OnTheGround() const {
+    const TLevel* level = world.events.GetLevel();
+    if (level == nullptr || std::fabs(vel.y) > SETTLED_SPEED) {
+        return false;
+    }
+    return pos.y + radiusY >=
+           static_cast<float>(level->floor.HeightAt(TruncToInt(pos.x))) - GROUND_GAP;
+}
+
 void TBossZonda::Draw(int32_t dx, int32_t dy) {
-    if (state != DYING) {
+    if (state != DYING && !OnTheGround()) {
         for (size_t i = 0; i < fires.size(); ++i) {
             const float ox = facingRight ? -NOZZLE_X[i] : NOZZLE_X[i];
             fires[i]->DrawCentred(TVec2(pos.x + ox, pos.y + NOZZLE_Y[i]), dx, dy, false, 1.0f);

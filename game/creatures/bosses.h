@@ -144,13 +144,18 @@ public:
     void TestEntity(TEntity& other, TCollisionInfo& info) override;
 
     bool facingRight;
+    float startY; // the height it was placed at: its flight's heights follow it
     int32_t phase = 0;
     int32_t counter = 0;
     float bombInterval;
 
 private:
+    // A height of its flight for a probe placed where this one was.
+    float Height(float y) const;
     void Fight(float dt);
     void Shoot(const TVec2& at, const TVec2& velocity, int32_t animation);
+    // Sitting on the ground (an arena whose floor is higher than it hovers): no thrust to show.
+    bool OnTheGround() const;
     TSurface* picture;
     std::array<std::unique_ptr<TSprite>, 4> fires;
 };
@@ -198,6 +203,11 @@ public:
     void TestEntity(TEntity& other, TCollisionInfo& info) override;
     // A hit passed on by a coil: the head's rules without the head's own burst.
     void HurtThroughBody(int32_t damage, int32_t kind);
+    // The head's picture and the energy bar. The coil next to the head draws them over itself
+    // while it is attached, so that the head reads in front of its body; the head draws them
+    // itself once that coil is gone or falling.
+    void DrawHead(int32_t dx, int32_t dy);
+    bool HeadDrawnByCoil() const;
     TSegmentoSerpiente* Segment(int32_t i) const { return segments[static_cast<size_t>(i)].Get(); }
 
     TVec2 home;

@@ -17,10 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -323,6 +325,95 @@ TEST_F(BossTest, ProbeDescendsFiresNineClimbsStrafingAndBombsAcross) {
 }
 
 // --- The snake --------------------------------------------------------------------------------
+
+// The names of the pictures drawn, in order, when the layers are drawn back to front.
+std::vector<std::string> DrawnPictures(TRecordingDisplay& display, TLevel& level) {
+    display.calls.clear();
+    for (TLayer& layer : level.layers) {
+        layer.Draw(0, 0);
+    }
+    std::vector<std::string> names;
+    for (const TDrawCall& call : display.calls) {
+        if (call.kind == TDrawCall::DRAW || call.kind == TDrawCall::DRAW_REGION) {
+            names.push_back(call.surface);
+        }
+    }
+    return names;
+}
+
+TEST_F(BossTest, SnakeHeadIsDrawnInFrontOfItsCoilsAndAloneOnceTheyFall) {
+    MakeHero({700, 420});
+    auto* boss = Add(new TBossSerpiente(fake->world, {700, 300}, 3));
+    ASSERT_TRUE(boss->Update(STEP));
+    const std::string head = "Graficos\\Bosses\\Serpiente\\Cabeza.png";
+    const std::string coil = "Graficos\\Bosses\\Serpiente\\Cuerpo.png";
+    const std::string bar = "Graficos\\Guis\\Volumen.png";
+    boss->energy = 3;
+
+    std::vector<std::string> drawn = DrawnPictures(*display, *level);
+    ASSERT_EQ(std::count(drawn.begin(), drawn.end(), head), 1);
+    ASSERT_EQ(std::count(drawn.begin(), drawn.end(), coil), TBossSerpiente::SEGMENTS);
+    const auto headAt = std::find(drawn.begin(), drawn.end(), head);
+    const auto lastCoil = std::find(drawn.rbegin(), drawn.rend(), coil).base();
+    EXPECT_GT(headAt, lastCoil - 1) << "the head over every coil";
+    EXPECT_EQ(std::count(headAt, drawn.end(), bar), 1) << "and the bar over the head";
+
+    // Dead, the coils fall apart and fade: the head is drawn by itself, once.
+    ToFight(*boss);
+    boss->hurtCooldown = 0.0f;
+    boss->pos.x = 700.0f;
+    TSegmentoSerpiente* first = boss->Segment(0);
+    ASSERT_NE(first, nullptr);
+    first->Hurt(10, STONE);
+    ASSERT_TRUE(first->IsReleased());
+    drawn = DrawnPictures(*display, *level);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), head), 1);
+}
+
+TEST_F(BossTest, ProbeFliesAsMuchLowerAsItIsPlacedLower) {
+    // Placed 100 pixels lower than in its arena, it ends its descent, comes back in for its
+    // bombing run and turns round 100 pixels lower too.
+    MakeHero({700, 400});
+    float salvoAt[2] = {};
+    float runAt[2] = {};
+    for (int32_t i = 0; i < 2; ++i) {
+        const float placed = i == 0 ? -200.0f : -100.0f;
+        auto* boss = Add(new TBossZonda(fake->world, {700, placed}, false));
+        ToFight(*boss);
+        boss->pos.y = placed;
+        boss->vel = TVec2();
+        while (boss->phase == 0) {
+            ASSERT_TRUE(Run(*boss, STEP));
+        }
+        salvoAt[i] = boss->pos.y;
+        while (boss->phase != 3) {
+            ASSERT_TRUE(Run(*boss, STEP));
+        }
+        runAt[i] = boss->pos.y;
+        delete Layer().Remove(boss);
+    }
+    EXPECT_GT(salvoAt[0], 250.0f);
+    EXPECT_LT(salvoAt[0], 260.0f);
+    EXPECT_NEAR(salvoAt[1] - salvoAt[0], 100.0f, 1.0f);
+    EXPECT_NEAR(runAt[0], 0.0f, 1.0f);
+    EXPECT_NEAR(runAt[1], 100.0f, 1.0f);
+}
+
+TEST_F(BossTest, ProbeShowsItsThrustInTheAirButNotSittingOnTheGround) {
+    for (const auto& [x, y] : {std::pair{-500, 340}, std::pair{2000, 340}}) {
+        level->floor.AddPoint(x, y);
+    }
+    auto* boss = Add(new TBossZonda(fake->world, {700, 100}, false));
+    const std::string fire = "Graficos\\Cosa.tga"; // every frame of the fire animation
+    std::vector<std::string> drawn = DrawnPictures(*display, *level);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), fire), 4) << "four nozzles, in the air";
+    boss->pos.y = 340.0f - boss->radiusY; // resting on the floor
+    drawn = DrawnPictures(*display, *level);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), fire), 0);
+    boss->vel.y = 200.0f; // touching it while still moving: in flight
+    drawn = DrawnPictures(*display, *level);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), fire), 4);
+}
 
 TEST_F(BossTest, SnakeBodyFollowsTakesHitsOnScreenOnlyAndFallsApartAtDeath) {
     fake->services.difficulty = 0;

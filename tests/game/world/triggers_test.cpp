@@ -119,6 +119,14 @@ TEST_F(TriggersTest, KindOneExitStaysShutWhileAliensAreAlive) {
     h.vel.y = -200.0f; // in the middle of a jump: retried at the next step
     exit.Update(0.01f);
     EXPECT_TRUE(fake.exits.empty());
+    // At the top of a jump, or thrown back by a hit, the hero is still off the ground.
+    for (const int32_t airborne : {TPlayer::RISING, TPlayer::FALLING, TPlayer::HURT}) {
+        h.state = airborne;
+        h.vel.y = 0.0f;
+        exit.Update(0.01f);
+        EXPECT_TRUE(fake.exits.empty()) << airborne;
+    }
+    h.state = TPlayer::STANDING;
     h.vel.y = 0.0f;
     exit.Update(0.01f);
     EXPECT_EQ(fake.exits, std::vector<std::string>{"completed fin"});
