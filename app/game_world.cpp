@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/map_overview.h"
 #include "engine/display/display.h"
+#include "game/creatures/bosses.h"
 #include "game/creatures/creatures.h"
 #include "game/world/items.h"
 #include "game/world/platforms.h"
@@ -105,6 +106,22 @@ uint64_t TGame::StateDigest() const {
     return hash;
 }
 
+namespace {
+
+const TBoss* FindBoss(const TLevel& level) {
+    for (const TLayer& layer : level.layers) {
+        for (const TLayerObject* object = layer.dynamicList; object != nullptr;
+             object = object->next) {
+            if ((object->GetFlags() & LAYER_BOSS) != 0) {
+                return dynamic_cast<const TBoss*>(object);
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
 std::string TGame::StateLine() const {
     const TPlayer* player = session.player;
     const TLevel* level = session.level.get();
@@ -119,8 +136,16 @@ std::string TGame::StateLine() const {
             static_cast<double>(player->pos.y), player->state, player->energy, player->weapon);
     }
     if (level != nullptr && used > 0 && static_cast<size_t>(used) < sizeof line) {
-        std::snprintf(line + used, sizeof line - static_cast<size_t>(used), " items %d/%d map %s",
-                      run.CountItemsTaken(), run.itemsTotal, level->mapName.CStr());
+        used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used),
+                              " items %d/%d map %s aliens %d", run.CountItemsTaken(),
+                              run.itemsTotal, level->mapName.CStr(), session.aliensAlive);
+    }
+    // The boss of an arena, so that a recorded fight can be followed step by step.
+    const TBoss* boss = level != nullptr ? FindBoss(*level) : nullptr;
+    if (boss != nullptr && used > 0 && static_cast<size_t>(used) < sizeof line) {
+        std::snprintf(line + used, sizeof line - static_cast<size_t>(used),
+                      " boss %.1f %.1f state %d energy %d", static_cast<double>(boss->pos.x),
+                      static_cast<double>(boss->pos.y), boss->state, boss->energy);
     }
     return line;
 }

@@ -57,6 +57,7 @@ const char* OptionsHelp() {
            "  --trace N              print the game's state every N steps\n"
            "  --record FILE          record the seed and every step's controls\n"
            "  --replay FILE          play recorded controls back\n"
+           "  --monkey SEED          play with random keys, pad, mouse and typing (soak runs)\n"
            "  --overview MAP FILE    draw the whole map with its floor, camera limits and\n"
            "                         placements marked into FILE (PNG), without a window\n";
 }
@@ -149,6 +150,13 @@ bool ParseOptions(const std::vector<std::string>& arguments, TProgramOptions& op
             if (!value(options.replay)) {
                 return false;
             }
+        } else if (option == "--monkey") {
+            uint32_t seed = 0;
+            if (!value(text) || !ParseNumber(text, seed)) {
+                error = error.empty() ? "--monkey takes a seed from 0 to 4294967295" : error;
+                return false;
+            }
+            options.monkey = seed;
         } else if (option == "--overview") {
             if (!value(options.overviewMap) || !value(options.overviewFile) ||
                 options.overviewMap.empty() || options.overviewFile.empty()) {
@@ -162,6 +170,10 @@ bool ParseOptions(const std::vector<std::string>& arguments, TProgramOptions& op
     }
     if (!options.record.empty() && !options.replay.empty()) {
         error = "--record and --replay cannot be used together";
+        return false;
+    }
+    if (options.monkey && !options.replay.empty()) {
+        error = "--monkey and --replay cannot be used together";
         return false;
     }
     return true;

@@ -30,6 +30,8 @@ struct TProgramOptions {
     int64_t traceEvery = 0; // print the state every this many steps; 0 never
     std::string record;     // write the seed and every step's controls here
     std::string replay;     // play the controls back from here instead of the devices
+    // Play with the random controls of a monkey of this seed (a soak run).
+    std::optional<uint32_t> monkey;
     // Draw this map's overview into overviewFile and quit, without a window.
     std::string overviewMap;
     std::string overviewFile;

@@ -5,6 +5,7 @@
 #include "app/game.h"
 #include "app/globals.h"
 #include "app/launcher.h"
+#include "app/monkey.h"
 #include "app/replay.h"
 #include "engine/audio/silent_sound_system.h"
 #include "engine/audio/sound_system.h"
@@ -76,6 +77,14 @@ public:
         if (!options.record.empty()) {
             recorder = std::make_unique<TReplayRecorder>(options.record.c_str(), seed, map);
         }
+        if (options.monkey) {
+            monkey = std::make_unique<TMonkey>(*options.monkey);
+        }
+    }
+
+    // The monkey's keyboard and pad, or none: the platform's own.
+    TInputDevices MakeDevices() {
+        return monkey != nullptr ? monkey->MakeDevices() : TInputDevices{};
     }
 
     void Attach(TGame& game) {
@@ -91,6 +100,9 @@ public:
     void Step(TGame& game, float dt) {
         if (Done()) {
             return;
+        }
+        if (monkey != nullptr) {
+            monkey->Step(*gDisplay);
         }
         game.Update(dt);
         ++stepsRun;
@@ -156,6 +168,7 @@ private:
     const TProgramOptions& options;
     std::unique_ptr<TReplayPlayer> player;
     std::unique_ptr<TReplayRecorder> recorder;
+    std::unique_ptr<TMonkey> monkey;
     int64_t stepsRun = 0;
     std::vector<bool> written; // per wanted frame
     bool ending = false;
@@ -220,6 +233,11 @@ void RunGame(TProgramOptions& options, const TLauncherRun& launcher, TRunControl
     if (overview) {
         PrepareOverview(options);
     }
+    if (options.monkey) {
+        // A monkey plays as fast as it can and never stops at the launcher.
+        options.fast = true;
+        options.launcher = false;
+    }
     const std::string settingsFile = SettleFolders(options) + GAME_SETTINGS_FILE;
     const TGameSettings gameSettings = TGameSettings::Load(settingsFile);
     gameSettings.Apply();
@@ -251,9 +269,10 @@ void RunGame(TProgramOptions& options, const TLauncherRun& launcher, TRunControl
     const bool scripted = options.fast || options.steps >= 0 || !options.dumps.empty() ||
                           !options.replay.empty() || overview;
     TPlatformWindow::SetOpensComfortable(!scripted, gameSettings.window);
-    gDisplay =
-        createDisplay(*gFiles, TITLE, 640, 480, gConfig.bpp, gConfig.fullScreen, gConfig.render)
-            .release();
+    run.Prepare();
+    gDisplay = createDisplay(*gFiles, TITLE, 640, 480, gConfig.bpp, gConfig.fullScreen,
+                             gConfig.render, run.MakeDevices())
+                   .release();
     if (gDisplay == nullptr) {
         throw TError(ERR_DEVICE, "Unknown render mode");
     }
@@ -262,7 +281,6 @@ void RunGame(TProgramOptions& options, const TLauncherRun& launcher, TRunControl
     gDisplay->showCursor(!gDisplay->isFullScreen());
     gSound = overview ? new TSilentSoundSystem() : gDisplay->createSoundSystem().release();
 
-    run.Prepare();
     gGame = new TGame(*gFiles, *gDisplay, *gSound);
     if (overview) {
         std::string error;

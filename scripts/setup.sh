@@ -14,7 +14,7 @@ packages=(
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth
     librsvg2-bin sox abcmidi libfreetype-dev fonts-dejavu-core python3
-    fonts-leckerli-one fonts-comic-neue
+    fonts-leckerli-one fonts-comfortaa fonts-comic-neue
     desktop-file-utils appstream
 )
 

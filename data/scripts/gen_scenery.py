@@ -164,16 +164,27 @@ def round_tree(tx, ty, size, colours):
                     circle(tx - size * 0.12, ty - size * 1.08, size * 0.12, light)])
 
 
-def hills(bumps, trees, colours=HILL_COLOURS, tree=round_tree):
+def hills(bumps, trees, colours=HILL_COLOURS, tree=round_tree, pinned=False):
     """A hill strip: gaussian bumps over one edge height, a darker fold, trees drawn by tree(x,
-    y, size, colours) on the ridge."""
+    y, size, colours) on the ridge. The bumps' tails still lift the strip's sides a little;
+    pinned leans the ridge and flattens it over the last 64 pixels, so that both sides lie
+    exactly on HILL_EDGE and meet their neighbours without a kink."""
     fill, shade, light, rim, fold_rim = colours
+
+    def lift(x):
+        return sum(bh * math.exp(-((x - bx) / bw) ** 2) for bx, bh, bw in bumps)
     pts = []
     for i in range(STRIP_W // 8 + 1):
         x = i * 8
         y = HILL_EDGE
         for bx, bh, bw in bumps:
             y -= bh * math.exp(-((x - bx) / bw) ** 2)
+        if pinned:
+            lean = lift(0) + (lift(STRIP_W) - lift(0)) * x / STRIP_W
+            ease = [min(1.0, d / 64.0) for d in (x, STRIP_W - x)]
+            window = (ease[0] * ease[0] * (3 - 2 * ease[0]) *
+                      ease[1] * ease[1] * (3 - 2 * ease[1]))
+            y = HILL_EDGE - (lift(x) - lean) * window
         pts.append((x, y))
     parts = [path(polygon(pts + [(STRIP_W, HILL_H), (0, HILL_H)]), fill)]
     # A lower, darker fold of land across the strip, joining at the same heights on both edges.

@@ -311,10 +311,10 @@ def pictures():
                                              (360, 80, 26), (450, 120, 20)])
     out[FOLDER + "/Colinas1.svg"] = hills([(120, 60, 110), (380, 50, 100)],
                                           [(90, 40), (140, 32), (360, 36), (410, 30)], HILLS,
-                                          petrified_silhouette)
+                                          petrified_silhouette, pinned=True)
     out[FOLDER + "/Colinas2.svg"] = hills([(250, 80, 140), (470, 18, 50)],
                                           [(200, 34), (270, 42), (320, 30)], HILLS,
-                                          petrified_silhouette)
+                                          petrified_silhouette, pinned=True)
     out[FOLDER + "/Pilar1.svg"] = pillar(120, 340, False, 1)
     out[FOLDER + "/Pilar2.svg"] = pillar(100, 190, True, 2)
     out[FOLDER + "/Arco.svg"] = arch(320, 260)

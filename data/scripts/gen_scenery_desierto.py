@@ -54,8 +54,9 @@ def mesa_profile(buttes, edge, x):
     return y
 
 
-def mesa_body(w, h, buttes, edge, colours, uid, outline_width):
-    """The buttes as one shape clipped for their shade, strata and lit rims."""
+def mesa_body(w, h, buttes, edge, colours, uid, outline_width, flat_rim=True):
+    """The buttes as one shape clipped for their shade, strata and lit rims; without flat_rim
+    the outline leaves out the flat ground between and beside them."""
     fill, shade, light, rim, strata = colours
     xs = sorted(set(list(range(0, w + 1, 4)) +
                     [cx + s * half for cx, _, half, _ in buttes for s in (-1, 1)]))
@@ -76,6 +77,9 @@ def mesa_body(w, h, buttes, edge, colours, uid, outline_width):
         parts.append(line([(cx - half - 2, top + 10), (cx - half - foot * 0.3, edge - 40)],
                           light, 2.5))
     parts.append('</g>')
+    if not flat_rim:
+        ridge = [(x, y) for i, (x, y) in enumerate(ridge)
+                 if min(ridge[max(0, i - 1)][1], y, ridge[min(len(ridge) - 1, i + 1)][1]) < edge]
     parts.append(line(ridge, rim, outline_width))
     return "\n".join(parts)
 
@@ -88,9 +92,10 @@ def mesas(buttes):
 
 def near_mesa(w, h):
     """A nearer butte standing on its own, its base on the bottom edge."""
-    buttes = [(w * 0.45, 20, w * 0.22, w * 0.24)]
-    body = mesa_body(w, h, buttes, h - 2, NEAR_MESA, "n", 3)
-    return svg(w, h, body + "\n" + line([(0, h - 1.5), (w, h - 1.5)], OUT, 3))
+    cx, half, foot = w * 0.45, w * 0.22, w * 0.24
+    body = mesa_body(w, h, [(cx, 20, half, foot)], h + 1, NEAR_MESA, "n", 3, False)
+    return svg(w, h, body + "\n" + line([(max(0, cx - half - foot), h - 1.5),
+                                         (min(w, cx + half + foot), h - 1.5)], OUT, 3))
 
 
 def saguaro_silhouette(tx, ty, size, colours):
@@ -405,9 +410,11 @@ def pictures():
     out[FOLDER + "/Montanas2.svg"] = mesas([(110, 140, 40, 30), (300, 70, 90, 45),
                                             (450, 150, 22, 24)])
     out[FOLDER + "/Colinas1.svg"] = hills([(140, 60, 120), (400, 40, 110)],
-                                          [(110, 34), (420, 28)], DUNES, saguaro_silhouette)
+                                          [(110, 34), (420, 28)], DUNES, saguaro_silhouette,
+                                          pinned=True)
     out[FOLDER + "/Colinas2.svg"] = hills([(260, 75, 150), (460, 16, 50)],
-                                          [(210, 30), (300, 38)], DUNES, saguaro_silhouette)
+                                          [(210, 30), (300, 38)], DUNES, saguaro_silhouette,
+                                          pinned=True)
     out[FOLDER + "/Mesa.svg"] = near_mesa(300, 240)
     out[FOLDER + "/Cactus1.svg"] = saguaro(110, 200)
     out[FOLDER + "/Cactus2.svg"] = prickly_pear(100, 110)

@@ -378,16 +378,16 @@ def pictures():
     out["Graficos/Fondos/Laguna/Cielo.svg"] = sky(*SKY)
     for name, (w, h, circles) in CLOUDS.items():
         out["%s/%s.svg" % (FOLDER, name)] = cloud(w, h, circles, CLOUD)
-    out[FOLDER + "/Montanas1.svg"] = mountains([(120, 80, 160), (360, 120, 150)], MOUNTAINS,
+    out[FOLDER + "/Montanas1.svg"] = mountains([(130, 80, 120), (360, 120, 140)], MOUNTAINS,
                                                None)
-    out[FOLDER + "/Montanas2.svg"] = mountains([(100, 130, 120), (280, 60, 180),
-                                                (450, 140, 110)], MOUNTAINS, None)
+    out[FOLDER + "/Montanas2.svg"] = mountains([(110, 130, 100), (280, 60, 170),
+                                                (420, 140, 90)], MOUNTAINS, None)
     out[FOLDER + "/Colinas1.svg"] = hills([(130, 60, 110), (390, 40, 100)],
                                           [(100, 34), (150, 28), (380, 30), (420, 24)],
-                                          HILLS, palm_silhouette)
+                                          HILLS, palm_silhouette, pinned=True)
     out[FOLDER + "/Colinas2.svg"] = hills([(240, 80, 140), (470, 18, 50)],
                                           [(200, 30), (260, 36), (300, 26)], HILLS,
-                                          palm_silhouette)
+                                          palm_silhouette, pinned=True)
     out[FOLDER + "/Juncos1.svg"] = reeds(110, 150, [(-40, 120, -10), (-18, 140, 6),
                                                     (0, 110, -4), (20, 136, 8), (40, 96, 12),
                                                     (-30, 80, -6)])

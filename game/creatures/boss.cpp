@@ -2,6 +2,7 @@
 #include "game/creatures/bosses.h"
 
 #include "engine/display/surface.h"
+#include "game/creatures/cockpit_bosses.h"
 #include "game/creatures/enemy_effects.h"
 #include "game/world/asset_cache.h"
 #include "game/world/entity_table.h"
@@ -179,4 +180,5 @@ void RegisterBosses(TEntityTable& table, TWorld& world) {
     table.Register("BossZonda", "", [&world](const TEntityArgs& args) -> TLayerObject* {
         return new TBossZonda(world, args.pos, !args.mirror);
     });
+    RegisterCockpitBosses(table, world);
 }

@@ -42,7 +42,7 @@ TSurface* Picture(TWorld& world, const char* name) {
 TBossAlienGlobo::TBossAlienGlobo(TWorld& gameWorld, const TVec2& position)
     : TBoss(gameWorld, position, TVec2(75.0f, 110.0f), 2.0f, 1000.0f, 0.0f, 1.0f, 10,
             PHYS_GRAVITY | PHYS_FLOOR | PHYS_PLAYER | PHYS_PLATFORMS | PHYS_TARGET, 1),
-      shotSpeed(gameWorld.ByDifficulty(270.0f, 290.0f, 350.0f)),
+      start(position), shotSpeed(gameWorld.ByDifficulty(270.0f, 290.0f, 350.0f)),
       chargeRate(gameWorld.ByDifficulty(0.8f, 0.9f, 1.5f)), head(Picture(gameWorld, "Cabeza.png")),
       angryHead(Picture(gameWorld, "Cabeza_Enojado.png")),
       hurtHead(Picture(gameWorld, "Cabeza_Herido.png")), antenna(Picture(gameWorld, "Antena.png")),
@@ -50,10 +50,15 @@ TBossAlienGlobo::TBossAlienGlobo(TWorld& gameWorld, const TVec2& position)
       ball(Picture(gameWorld, "Bola.png")),
       springSound(gameWorld.Assets().GetSound("Sonidos\\ResorteGrande.wav", 1)) {}
 
-TVec2 TBossAlienGlobo::Target(int32_t index) {
+TVec2 TBossAlienGlobo::Target(int32_t index, const TVec2& startPos) {
+    // Drawn for an arena whose ground holds a standing balloon at height 90, with ledges 90
+    // pixels higher at the other three perches. An arena with its ground elsewhere moves them
+    // all with it; without the ledges the balloon lands on the ground just past the perch.
+    static constexpr float GROUND = 90.0f;
     static const TVec2 TARGET_POINTS[TARGETS] = {
         {256.0f, 0.0f}, {1020.0f, 90.0f}, {512.0f, 90.0f}, {1280.0f, 0.0f}, {768.0f, 0.0f}};
-    return TARGET_POINTS[((index % TARGETS) + TARGETS) % TARGETS];
+    const TVec2& perch = TARGET_POINTS[((index % TARGETS) + TARGETS) % TARGETS];
+    return TVec2(perch.x, startPos.y + perch.y - GROUND);
 }
 
 float TBossAlienGlobo::LaunchSpeed(float dx, float dy) {
@@ -79,7 +84,7 @@ void TBossAlienGlobo::Fight(float dt) {
         if (leg > 40.0f) {
             PlaySound(springSound);
             target = (target + 1) % TARGETS;
-            const TVec2 goal = Target(target);
+            const TVec2 goal = Target(target, start);
             const float dx = std::fabs(goal.x - pos.x) * STRETCH;
             const float dy = goal.y - pos.y;
             const float v = LaunchSpeed(dx, dy);

@@ -284,8 +284,11 @@ public:
     void TestEntity(TEntity& other, TCollisionInfo& info) override;
     // The launch speed of a leap over (dx, dy) (dx already stretched): 0 when no leap reaches.
     static float LaunchSpeed(float dx, float dy);
-    static TVec2 Target(int32_t index);
+    // Perch `index` (taken round the five) of a balloon that starts standing at `start`: the
+    // perches lie across the arena's width, their heights measured from the ground it starts on.
+    static TVec2 Target(int32_t index, const TVec2& start);
 
+    TVec2 start;      // where the map placed it, standing on the arena's ground
     float leg = 0.0f; // how far the body is pressed down toward its feet
     int32_t phase = 0;
     int32_t target = 0;
@@ -312,5 +315,5 @@ void DrawCentredPicture(TSurface* picture, const TVec2& pos, int32_t dx, int32_t
                         float alpha = 1.0f);
 
 // The family's keywords: "BossSerpiente" and "BossPlatillo" (with their energy), "BossNaveSierra",
-// "BossAlienGlobo" and "BossZonda".
+// "BossAlienGlobo", "BossZonda" and the cockpit ships'.
 void RegisterBosses(TEntityTable& table, TWorld& world);

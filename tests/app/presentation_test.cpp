@@ -439,9 +439,18 @@ TEST(PresentationPackTest, TheGamesShowsLoadAndPlayFromThePack) {
         const char* shot;
     };
     const Case cases[] = {
-        {"Presentaciones\\Intro.pre", 5, "Mapas\\Tutorial.txt", "LoadLevel Mapas\\Tutorial.txt",
+        {"Presentaciones\\Intro.pre", 8, "Mapas\\Valle1.txt", "LoadLevel Mapas\\Valle1.txt",
          "intro.png"},
         {"Presentaciones\\GameOver.pre", 1, nullptr, "OpenMainMenu", "gameover.png"},
+        // The chapters' shows.
+        {"Presentaciones\\Laguna.pre", 4, "Mapas\\Laguna1.txt", "LoadLevel Mapas\\Laguna1.txt",
+         "laguna.png"},
+        {"Presentaciones\\Desierto.pre", 4, "Mapas\\Desierto1.txt",
+         "LoadLevel Mapas\\Desierto1.txt", "desierto.png"},
+        {"Presentaciones\\Bosque.pre", 4, "Mapas\\Bosque1.txt", "LoadLevel Mapas\\Bosque1.txt",
+         "bosque.png"},
+        // The volcano's maps come later, so its show ends in the menu.
+        {"Presentaciones\\Volcan.pre", 4, nullptr, "OpenMainMenu", "volcan.png"},
     };
     auto inPack = [&](const std::string& name) {
         return pack.files.Open(name.c_str(), "rb") != nullptr;

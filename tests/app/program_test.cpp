@@ -68,6 +68,8 @@ TEST_F(ProgramTest, OptionsAreCheckedBeforeAnythingStarts) {
         {{"--seed", "-3"}, "--seed takes"},
         {{"--record", "a", "--replay", "b"}, "cannot be used together"},
         {{"--overview", "Mapas\\Flat.txt"}, "--overview takes a map name and a picture"},
+        {{"--monkey", "x"}, "--monkey takes a seed"},
+        {{"--monkey", "3", "--replay", "b"}, "--monkey and --replay cannot be used together"},
     };
     for (const Case& c : cases) {
         const TToolRun run = Run(c.args);
@@ -155,6 +157,26 @@ TEST_F(ProgramTest, AnOverviewDrawsTheWholeMapWithItsFloorAndLeavesTheSettings) 
     const TToolRun missing = Run({"--overview", "Mapas\\Nowhere.txt", "none.png"});
     EXPECT_EQ(missing.code, 1);
     EXPECT_FALSE(fs::exists(dir.Path() + "/none.png"));
+}
+
+// The monkey plays the whole game from the logo on (menus, forms, maps, shows) with random
+// keys, pad, mouse and typing: a seed plays the same game again, and different seeds differ.
+TEST_F(ProgramTest, AMonkeyPlaysTheSameGameForASeedAndEndsCleanly) {
+    if (!packFound) {
+        VORN_SKIP_OR_FAIL("the content pack is not built: " << PACK_PATH);
+    }
+    std::vector<std::string> digests;
+    for (const char* seed : {"11", "11", "12"}) {
+        const TToolRun run = Run(
+            {"--render", "software", "--window", "--monkey", seed, "--steps", "6000", "--digest"});
+        ASSERT_EQ(run.code, 0) << "seed " << seed << ": " << run.err;
+        digests.push_back(Digest(run));
+        ASSERT_FALSE(digests.back().empty()) << run.out;
+        fs::remove(dir.Path() + "/saved.dat");
+        fs::remove(dir.Path() + "/system.cfg");
+    }
+    EXPECT_EQ(digests[0], digests[1]);
+    EXPECT_NE(digests[0], digests[2]);
 }
 
 TEST_F(ProgramTest, AReplayRepeatsARunAndEndsWhereTheRecordingEnded) {

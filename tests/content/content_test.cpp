@@ -10,6 +10,7 @@
 #include "game/world/entity_table.h"
 #include "game/world/level.h"
 #include "game/world/map_items.h"
+#include "pack_fixture.h"
 #include "recording_display.h"
 #include "run_tool.h"
 
@@ -22,6 +23,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -398,14 +400,87 @@ const std::vector<ManifestEntry>& Manifest() {
         {"Graficos\\Escenario\\Bosque\\TroncoPetrificado1.png", IMAGE},
         {"Graficos\\Escenario\\Bosque\\TroncoPetrificado2.png", IMAGE},
         {"Graficos\\Fondos\\Bosque\\Cielo.png", IMAGE},
+        // The hidden cave's scenery: back wall, far strips, ceiling, ground pieces, decor.
+        {"Graficos\\Escenario\\Cueva\\Bajada.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\BordeDer.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\BordeIzq.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\Colinas1.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\Colinas2.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\Cristales1.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\Cristales2.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\Estalactitas.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\Estalagmita1.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\Estalagmita2.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\GusanosLuz1.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\GusanosLuz2.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\HongosLuz.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\Lecho256.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\Lecho64.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\Montanas1.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\Montanas2.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\Pradera.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\RocaBaja.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\RocaMuro.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\RocaMuroCima.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\RocasFrente.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\Subida.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\Suelo128.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\Suelo256.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\Suelo64.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\Techo256.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\Tierra256.png", IMAGE},
+        {"Graficos\\Escenario\\Cueva\\Tierra64.png", IMAGE},
+        {"Graficos\\Fondos\\Cueva\\Cielo.png", IMAGE},
+        // The swamp's decor for the snake's arena (on the valley's ground).
+        {"Graficos\\Escenario\\Pantano\\ArbolMuerto.png", IMAGE},
+        {"Graficos\\Escenario\\Pantano\\Charco1.png", IMAGE},
+        {"Graficos\\Escenario\\Pantano\\Charco2.png", IMAGE},
+        {"Graficos\\Escenario\\Pantano\\Juncos.png", IMAGE},
+        {"Graficos\\Escenario\\Pantano\\Tocon.png", IMAGE},
+        // The tunes of the desert, the stone forest and the hidden cave.
+        {"Musica\\Desierto.mid", MUSIC},
+        {"Musica\\Bosque.mid", MUSIC},
+        {"Musica\\Cueva.mid", MUSIC},
+        // The chapter shows, each with its pictures, tune and new sounds: the opening (also
+        // chapter 1's show), then the shows of chapters 2 to 5.
+        {"Graficos\\Fondos\\Intro\\Valle.png", IMAGE},
+        {"Graficos\\Fondos\\Intro\\Huevo.png", IMAGE},
+        {"Graficos\\Fondos\\Intro\\Luces.png", IMAGE},
+        {"Graficos\\Fondos\\Intro\\Rapto.png", IMAGE},
+        {"Graficos\\Fondos\\Intro\\Nave.png", IMAGE},
+        {"Graficos\\Fondos\\Intro\\Camino.png", IMAGE},
+        {"Graficos\\Fondos\\Intro\\Helechos.png", IMAGE},
+        {"Graficos\\Fondos\\Intro\\Capitulo1.png", IMAGE},
+        {"Presentaciones\\Laguna.pre", SHOW},
+        {"Musica\\HistoriaLaguna.mid", MUSIC},
+        {"Sonidos\\Burbujas.wav", SOUND},
+        {"Graficos\\Fondos\\Laguna\\Serpiente.png", IMAGE},
+        {"Graficos\\Fondos\\Laguna\\Huellas.png", IMAGE},
+        {"Graficos\\Fondos\\Laguna\\Platillo.png", IMAGE},
+        {"Graficos\\Fondos\\Laguna\\Capitulo2.png", IMAGE},
+        {"Presentaciones\\Desierto.pre", SHOW},
+        {"Musica\\HistoriaDesierto.mid", MUSIC},
+        {"Sonidos\\Viento.wav", SOUND},
+        {"Graficos\\Fondos\\Desierto\\Platillo.png", IMAGE},
+        {"Graficos\\Fondos\\Desierto\\Huida.png", IMAGE},
+        {"Graficos\\Fondos\\Desierto\\Campamento.png", IMAGE},
+        {"Graficos\\Fondos\\Desierto\\Capitulo3.png", IMAGE},
+        {"Presentaciones\\Bosque.pre", SHOW},
+        {"Musica\\HistoriaBosque.mid", MUSIC},
+        {"Graficos\\Fondos\\Bosque\\NaveSierra.png", IMAGE},
+        {"Graficos\\Fondos\\Bosque\\Desbande.png", IMAGE},
+        {"Graficos\\Fondos\\Bosque\\Bosque.png", IMAGE},
+        {"Graficos\\Fondos\\Bosque\\Capitulo4.png", IMAGE},
+        {"Presentaciones\\Volcan.pre", SHOW},
+        {"Musica\\HistoriaVolcan.mid", MUSIC},
+        {"Sonidos\\Pop.wav", SOUND},
+        {"Sonidos\\Lava.wav", SOUND},
+        {"Graficos\\Fondos\\Volcan\\Globo.png", IMAGE},
+        {"Graficos\\Fondos\\Volcan\\Retirada.png", IMAGE},
+        {"Graficos\\Fondos\\Volcan\\Volcan.png", IMAGE},
+        {"Graficos\\Fondos\\Volcan\\Capitulo5.png", IMAGE},
     };
     return manifest;
-}
-
-std::string ReadAll(TStream& stream) {
-    std::string bytes(static_cast<size_t>(stream.GetSize()), '\0');
-    stream.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return bytes;
 }
 
 uint32_t Le32(const std::string& b, size_t at) {
@@ -414,38 +489,6 @@ uint32_t Le32(const std::string& b, size_t at) {
            static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 16 |
            static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24;
 }
-
-// The pack opened as the game opens it, with a display that makes surfaces of the pictures.
-class PackTest : public testing::Test {
-protected:
-    PackTest() : cwd(dir.Path()) {
-        files.AddSearchPath("");
-        EXPECT_TRUE(files.AddPack(PACK_PATH)) << PACK_PATH;
-        files.AddSearchPath("");
-        files.AddSearchPath("Datos\\");
-        display = std::make_unique<TRecordingDisplay>(files);
-        for (const char* list : {"Guis.txt", "Bosses.txt", "Principal.txt"}) {
-            display->getResourceManager().LoadResourceList(list);
-        }
-    }
-
-    void ExpectImage(const char* name) {
-        try {
-            TSurface* image = display->GetImage(name);
-            ASSERT_NE(image, nullptr) << name;
-            EXPECT_GT(image->getWidth(), 0) << name;
-            EXPECT_GT(image->getHeight(), 0) << name;
-            display->Release(image);
-        } catch (const TError& error) {
-            ADD_FAILURE() << name << ": error " << error.GetCode() << " " << error.GetText();
-        }
-    }
-
-    TempDir dir;
-    WorkingDirectory cwd;
-    TFileSystem files;
-    std::unique_ptr<TRecordingDisplay> display;
-};
 
 TEST_F(PackTest, HoldsEveryFileTheFrontEndOpens) {
     for (const ManifestEntry& entry : Manifest()) {
@@ -739,6 +782,46 @@ TEST_F(PackTest, PicturesHaveTheSizesTheirUsersCountOn) {
             ADD_FAILURE() << "error " << error.GetCode() << " " << error.GetText();
         }
     }
+}
+
+// A map is re-dressed for a chapter by changing the ground pieces' folder, so every chapter's
+// set holds each of the valley's ground pieces at the valley's size; and pictures that take
+// turns in one place (the desert antenna's light on and off) share one size.
+TEST_F(PackTest, ChapterScenerySetsMatchTheValleysGround) {
+    const char* const pieces[] = {"Suelo256",  "Suelo128",  "Suelo64",  "BordeIzq",     "BordeDer",
+                                  "Subida",    "Bajada",    "Lecho256", "Lecho64",      "Tierra256",
+                                  "Tierra64",  "RocaBaja",  "RocaMuro", "RocaMuroCima", "Pradera",
+                                  "Montanas1", "Montanas2", "Colinas1", "Colinas2"};
+    const char* const sets[] = {"Laguna", "Desierto", "Bosque", "Cueva"};
+    auto size = [&](const std::string& name) {
+        std::pair<int32_t, int32_t> result{-1, -1};
+        try {
+            TSurface* image = display->GetImage(name.c_str());
+            if (image != nullptr) {
+                result = {image->getWidth(), image->getHeight()};
+                display->Release(image);
+            }
+        } catch (const TError& error) {
+            ADD_FAILURE() << name << ": error " << error.GetCode() << " " << error.GetText();
+        }
+        return result;
+    };
+    for (const char* piece : pieces) {
+        const auto valley = size(std::string("Graficos\\Escenario\\") + piece + ".png");
+        ASSERT_GT(valley.first, 0) << piece;
+        for (const char* set : sets) {
+            const std::string name =
+                std::string("Graficos\\Escenario\\") + set + "\\" + piece + ".png";
+            EXPECT_EQ(size(name), valley) << name;
+        }
+    }
+    for (const char* sky : {"Laguna", "Desierto", "Bosque", "Cueva"}) {
+        EXPECT_EQ(size(std::string("Graficos\\Fondos\\") + sky + "\\Cielo.png"),
+                  size("Graficos\\Fondos\\Valle\\Cielo.png"))
+            << sky;
+    }
+    EXPECT_EQ(size("Graficos\\Escenario\\Desierto\\Antena.png"),
+              size("Graficos\\Escenario\\Desierto\\AntenaApagada.png"));
 }
 
 // The animals are drawn centred on their bodies: every frame of every animation is at least as

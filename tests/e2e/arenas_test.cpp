@@ -24,6 +24,11 @@ constexpr int32_t KILL_POINTS = 5000;
 
 const TArenaCase ARENAS[] = {
     {"ArenaAlienGlobo"},
+    {"ArenaSerpiente"},
+    {"ArenaPlatillo"},
+    {"ArenaZonda"},
+    {"ArenaNaveMeteoro"},
+    {"ArenaNaveAntena"},
 };
 
 class ArenaRun : public testing::TestWithParam<TArenaCase> {

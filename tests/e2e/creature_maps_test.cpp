@@ -65,6 +65,8 @@ TEST_P(CreatureMapRun, PlaysTheSameTwiceAndEndsCleanly) {
 // The valley's animals and spikes; the martians and their machines; the bosses' arenas.
 INSTANTIATE_TEST_SUITE_P(Families, CreatureMapRun,
                          ::testing::Values("Animales", "Marte", "ArenaSerpiente", "ArenaPlatillo",
-                                           "ArenaNaveSierra", "ArenaAlienGlobo", "ArenaZonda"));
+                                           "ArenaNaveSierra", "ArenaAlienGlobo", "ArenaZonda",
+                                           "ArenaNaveMeteoro", "ArenaNaveLanzaRayos",
+                                           "ArenaNaveAntena"));
 
 } // namespace

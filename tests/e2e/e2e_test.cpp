@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -99,6 +100,50 @@ TEST(TutorialRun, TheRecordedRunCompletesTheTutorialAsRecorded) {
     }
     EXPECT_EQ(differing, 0u) << "the frame at step " << goldenStep
                              << " differs from tests/e2e/tutorial_golden.png";
+}
+
+// Drawing never steers the game: the same recorded steps reach the same state whatever draws
+// them, and whether frames are written out or not. The GL modes need the X server.
+TEST(TutorialRun, EveryRenderModeReachesTheSameStateWithOrWithoutFrames) {
+    TReplayFolder folder;
+    if (!folder.PackFound()) {
+        VORN_SKIP_OR_FAIL("the content pack is not built: " << PACK_PATH);
+    }
+    struct Case {
+        const char* render;
+        bool frames;
+        bool needsX;
+    };
+    const Case cases[] = {
+        {"software", false, false}, {"software", true, false}, {"ddraw", false, false},
+        {"ddraw", true, false},     {"d3d", false, false},     {"d3d", true, false},
+        {"opengl", false, true},    {"opengl", true, true},
+    };
+    const std::string replay = std::string(E2E_DIR) + "/tutorial.rep";
+    std::string first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.render) + (c.frames ? " with frames" : ""));
+        std::vector<std::string> arguments = {"--steps", "1000", "--digest"};
+        if (c.frames) {
+            arguments.insert(arguments.end(),
+                             {"--dump-frame", "300:a.png", "--dump-frame", "900:b.png"});
+        }
+        if (c.needsX && std::getenv("DISPLAY") == nullptr) {
+            VORN_SKIP_OR_FAIL("the GL modes need an X server: set DISPLAY (./test starts Xvfb)");
+        }
+        if (c.needsX) {
+            unsetenv("SDL_VIDEODRIVER"); // SDL's dummy video has no GL
+        }
+        const TToolRun run = folder.Play(replay, arguments, c.render);
+        UseHeadlessDrivers();
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string digest = DigestOf(run.out);
+        ASSERT_FALSE(digest.empty()) << run.out;
+        if (first.empty()) {
+            first = digest;
+        }
+        EXPECT_EQ(digest, first);
+    }
 }
 
 } // namespace

@@ -62,8 +62,9 @@ TReplayFolder::TReplayFolder() : cwd(dir.Path()) {
     std::filesystem::copy_file(std::string(E2E_DIR) + "/saved.dat", dir.Path() + "/saved.dat");
 }
 
-TToolRun TReplayFolder::Play(const std::string& replay, std::vector<std::string> arguments) const {
-    std::vector<std::string> all = {"--no-launcher", "--render", "software", "--window",
+TToolRun TReplayFolder::Play(const std::string& replay, std::vector<std::string> arguments,
+                             const std::string& render) const {
+    std::vector<std::string> all = {"--no-launcher", "--render", render, "--window",
                                     "--fast",        "--replay", replay};
     all.insert(all.end(), arguments.begin(), arguments.end());
     return RunTool(VORN_PATH, all);

@@ -40,8 +40,10 @@ public:
     bool PackFound() const { return packFound; }
     const std::string& Path() const { return dir.Path(); }
 
-    // The game program, headless in software mode, replaying REPLAY with more arguments.
-    TToolRun Play(const std::string& replay, std::vector<std::string> arguments) const;
+    // The game program, headless in software mode (or the render mode given), replaying
+    // REPLAY with more arguments.
+    TToolRun Play(const std::string& replay, std::vector<std::string> arguments,
+                  const std::string& render = "software") const;
 
     // The saved position of the player after a run.
     std::string SavedPosition() const;

@@ -475,6 +475,46 @@ TEST(AlienLaunchTest, LaunchSpeedIsAlwaysANumber) {
                 0.01f);
 }
 
+TEST(AlienPerchTest, PerchesStandOnTheGroundTheBalloonStartsOn) {
+    // The same five perches across the arena, whatever the height of its ground: the ones at
+    // 1020 and 512 on the ground itself, the others 90 pixels higher.
+    for (const TVec2 start : {TVec2(1100.0f, 330.0f), TVec2(400.0f, -20.0f)}) {
+        const float ground = start.y;
+        const TVec2 expected[] = {{256.0f, ground - 90.0f},
+                                  {1020.0f, ground},
+                                  {512.0f, ground},
+                                  {1280.0f, ground - 90.0f},
+                                  {768.0f, ground - 90.0f}};
+        for (int32_t i = 0; i < 5; ++i) {
+            EXPECT_FLOAT_EQ(TBossAlienGlobo::Target(i, start).x, expected[i].x) << i;
+            EXPECT_FLOAT_EQ(TBossAlienGlobo::Target(i, start).y, expected[i].y) << i;
+        }
+        EXPECT_FLOAT_EQ(TBossAlienGlobo::Target(7, start).x, expected[2].x) << "taken round";
+        EXPECT_FLOAT_EQ(TBossAlienGlobo::Target(-1, start).x, expected[4].x) << "taken round";
+    }
+}
+
+TEST_F(BossTest, AlienLeapsFromItsGroundOntoAPerchOnTheSameGround) {
+    // Leap 2 (index 1) goes from the start to the perch at 1020 on the same ground: its arc,
+    // under the world's gravity, comes down through that perch.
+    MakeHero({300, 400});
+    const TVec2 start(700.0f, 330.0f);
+    auto* alien = Add(new TBossAlienGlobo(fake->world, start));
+    ToFight(*alien);
+    alien->state = TBoss::FIGHT;
+    alien->phase = 1;
+    alien->hurtCooldown = 0.0f;
+    while (alien->phase == 1) {
+        ASSERT_TRUE(alien->Update(STEP));
+    }
+    ASSERT_EQ(alien->target, 1);
+    const TVec2 goal = TBossAlienGlobo::Target(1, start);
+    const float t = (goal.x - alien->pos.x) / alien->vel.x;
+    ASSERT_GT(t, 0.0f);
+    const float y = alien->pos.y + alien->vel.y * t + 0.5f * TBossAlienGlobo::GRAVITY * t * t;
+    EXPECT_NEAR(y, goal.y, 1.0f);
+}
+
 TEST_F(BossTest, AlienWobblesLeapsShootsThreeTimesAndFallsAwayWhenBeaten) {
     MakeHero({300, 400});
     auto* alien = Add(new TBossAlienGlobo(fake->world, {700, 300}));
