@@ -70,6 +70,7 @@ seed_target() {
     fuzz_midi) seeds "$into" $small "$stage"/**/*.mid ;;
     fuzz_users) seeds "$into" $small "$made"/saved.dat tests/e2e/saved.dat ;;
     fuzz_config) seeds "$into" $small "$made"/system.cfg ;;
+    fuzz_game_settings) seeds "$into" $small "$made"/vorn.cfg ;;
     fuzz_replay) seeds "$into" $large "$made"/run.rep tests/e2e/tutorial.rep ;;
     fuzz_pack)
         # Small packs of real entries: a text, a picture, a sound; and all three together.

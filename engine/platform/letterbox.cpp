@@ -17,6 +17,14 @@ TPictureScaling GetPictureScaling() {
     return gScaling;
 }
 
+bool IsWholeScale(const TViewport& viewport, int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0 || viewport.width < width) {
+        return false;
+    }
+    const int32_t scale = viewport.width / width;
+    return viewport.width == scale * width && viewport.height == scale * height;
+}
+
 TViewport ComputeLetterbox(int32_t outerWidth, int32_t outerHeight, int32_t width, int32_t height) {
     return ComputeLetterbox(outerWidth, outerHeight, width, height, gScaling);
 }

@@ -28,6 +28,11 @@ TViewport ComputeLetterbox(int32_t outerWidth, int32_t outerHeight, int32_t widt
 // The same with the scaling set for the process.
 TViewport ComputeLetterbox(int32_t outerWidth, int32_t outerHeight, int32_t width, int32_t height);
 
+// True when the viewport shows each of the picture's pixels as the same whole square of
+// pixels (1 x 1 too): such a picture is copied by its nearest pixel, any other is filtered, so
+// that a fractional scale does not draw some pixels a row or a column thicker than others.
+bool IsWholeScale(const TViewport& viewport, int32_t width, int32_t height);
+
 // A point of the outer area in picture coordinates, held inside 0..width-1 and 0..height-1.
 void MapToPicture(const TViewport& viewport, int32_t width, int32_t height, int32_t outerX,
                   int32_t outerY, int32_t& x, int32_t& y);

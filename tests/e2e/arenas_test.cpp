@@ -23,12 +23,8 @@ struct TArenaCase {
 constexpr int32_t KILL_POINTS = 5000;
 
 const TArenaCase ARENAS[] = {
-    {"ArenaAlienGlobo"},
-    {"ArenaSerpiente"},
-    {"ArenaPlatillo"},
-    {"ArenaZonda"},
-    {"ArenaNaveMeteoro"},
-    {"ArenaNaveAntena"},
+    {"ArenaAlienGlobo"}, {"ArenaSerpiente"},   {"ArenaPlatillo"},
+    {"ArenaZonda"},      {"ArenaNaveMeteoro"}, {"ArenaNaveAntena"},
 };
 
 class ArenaRun : public testing::TestWithParam<TArenaCase> {

@@ -19,6 +19,12 @@ namespace fs = std::filesystem;
 
 const std::string CAMPAIGN_DIR = std::string(E2E_DIR) + "/campaign";
 
+// The sanitizer build replays a chosen few, the shortest runs of two chapters: the rest adds
+// time, not code that runs.
+#ifdef VORN_REPLAY_FEW
+const std::set<std::string> FEW = {"Valle1", "Cueva1"};
+#endif
+
 // The maps that have a recorded run, by name.
 std::vector<std::string> RecordedMaps() {
     std::vector<std::string> names;
@@ -27,6 +33,9 @@ std::vector<std::string> RecordedMaps() {
             names.push_back(entry.path().stem().string());
         }
     }
+#ifdef VORN_REPLAY_FEW
+    std::erase_if(names, [](const std::string& name) { return FEW.count(name) == 0; });
+#endif
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -205,6 +205,9 @@ bool TD3DDevice::present(bool verticalSync) {
     SDL_RenderClear(renderer);
     if (viewport.width > 0 && viewport.height > 0) {
         SDL_Rect target{viewport.x, viewport.y, viewport.width, viewport.height};
+        SDL_SetTextureScaleMode(backBuffer, IsWholeScale(viewport, width, height)
+                                                ? SDL_ScaleModeNearest
+                                                : SDL_ScaleModeLinear);
         if (SDL_RenderCopy(renderer, backBuffer, nullptr, &target) != 0) {
             return false;
         }

@@ -178,6 +178,9 @@ int32_t TDDrawScreen::show(const TBlitSurface& frame) {
     const TViewport viewport =
         ComputeLetterbox(outputWidth, outputHeight, frame.getWidth(), frame.getHeight());
     const SDL_Rect target{viewport.x, viewport.y, viewport.width, viewport.height};
+    SDL_SetTextureScaleMode(texture, IsWholeScale(viewport, frame.getWidth(), frame.getHeight())
+                                         ? SDL_ScaleModeNearest
+                                         : SDL_ScaleModeLinear);
     if (viewport.x > 0 || viewport.y > 0 || viewport.width < outputWidth ||
         viewport.height < outputHeight) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);

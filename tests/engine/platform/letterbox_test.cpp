@@ -43,6 +43,25 @@ TEST(Letterbox, PictureKeepsItsAspectFillingTheDesktopOrByWholeMultiples) {
     }
 }
 
+// Whole multiples are copied pixel for pixel; fractional scales and pictures shown smaller are
+// filtered.
+TEST(Letterbox, OnlyWholeMultiplesCountAsWholeScales) {
+    struct Case {
+        TViewport viewport;
+        bool whole;
+    };
+    const Case cases[] = {
+        {{0, 0, 640, 480}, true},    {{320, 60, 1280, 960}, true}, {{640, 120, 2560, 1920}, true},
+        {{0, 0, 1024, 768}, false},  {{171, 0, 1024, 768}, false}, {{0, 87, 700, 525}, false},
+        {{0, 120, 320, 240}, false}, {{0, 0, 1280, 961}, false},   {{0, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsWholeScale(c.viewport, 640, 480), c.whole)
+            << c.viewport.width << "x" << c.viewport.height;
+    }
+    EXPECT_FALSE(IsWholeScale({0, 0, 640, 480}, 0, 480));
+}
+
 TEST(Letterbox, TheProcessWideScalingIsUsedByDefault) {
     EXPECT_EQ(GetPictureScaling(), TPictureScaling::FIT);
     EXPECT_EQ(ComputeLetterbox(1920, 1080, 640, 480).width, 1440);
