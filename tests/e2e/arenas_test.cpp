@@ -26,6 +26,7 @@ const TArenaCase ARENAS[] = {
     {"ArenaAlienGlobo"},
     {"ArenaNaveMeteoro"},
     {"ArenaNaveAntena"},
+    {"ArenaNaveLanzaRayos"},
 };
 
 class ArenaRun : public testing::TestWithParam<TArenaCase> {
