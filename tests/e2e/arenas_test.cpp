@@ -32,7 +32,7 @@ constexpr int32_t CELEBRATING = 9;
 
 const TArenaCase ARENAS[] = {
     {"ArenaAlienGlobo"}, {"ArenaSerpiente"},   {"ArenaPlatillo"},   {"ArenaNaveSierra"},
-    {"ArenaZonda"},      {"ArenaNaveMeteoro"}, {"ArenaNaveAntena"},
+    {"ArenaZonda"},      {"ArenaNaveMeteoro"}, {"ArenaNaveAntena"}, {"ArenaNaveLanzaRayos"},
 };
 
 class ArenaRun : public testing::TestWithParam<TArenaCase> {

@@ -11,6 +11,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -28,7 +29,8 @@ const std::set<std::string> FEW = {"Valle1", "Cueva1"};
 // The maps that have a recorded run, by name.
 std::vector<std::string> RecordedMaps() {
     std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(CAMPAIGN_DIR)) {
+    std::error_code error; // a missing folder holds no runs
+    for (const fs::directory_entry& entry : fs::directory_iterator(CAMPAIGN_DIR, error)) {
         if (entry.path().extension() == ".rep") {
             names.push_back(entry.path().stem().string());
         }
