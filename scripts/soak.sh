@@ -53,10 +53,13 @@ while ((SECONDS < end)); do
         mkdir -p "$folder"
         ln -s "$pack" "$folder/Datos.ppk"
     fi
-    # The dummy video has no GL; the GL modes draw on the X server.
-    if [ "$mode" = opengl ]; then video=x11; else video=dummy; fi
+    # The dummy video has no GL; the GL modes draw on the X server. The GL driver keeps a few
+    # bytes it never frees, beyond the sanitizer's stack walk: leaks are checked in the others.
+    leaks=1
+    if [ "$mode" = opengl ]; then video=x11 leaks=0; else video=dummy; fi
     set +e
-    (cd "$folder" && SDL_VIDEODRIVER=$video "$game" --render "$mode" --window --monkey "$seed" \
+    (cd "$folder" && ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=$leaks SDL_VIDEODRIVER=$video \
+        "$game" --render "$mode" --window --monkey "$seed" \
         --steps "$steps" --trace "$steps") >"$work/out" 2>"$work/err"
     status=$?
     set -e
@@ -76,7 +79,8 @@ while ((SECONDS < end)); do
     for file in saved.dat system.cfg; do
         [ -f "$folder/$file" ] && cp "$folder/$file" "$work/$file.before"
     done
-    (cd "$folder" && SDL_VIDEODRIVER=$video "$game" --no-launcher --fast --steps 5) >/dev/null \
+    (cd "$folder" && ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=$leaks SDL_VIDEODRIVER=$video \
+        "$game" --no-launcher --fast --steps 5) >/dev/null \
         2>"$work/err" || fail "the files left no longer load"
     for file in saved.dat system.cfg; do
         if [ -f "$work/$file.before" ] && ! cmp -s "$work/$file.before" "$folder/$file"; then

@@ -130,11 +130,21 @@ TEST(TutorialRun, EveryRenderModeReachesTheSameStateWithOrWithoutFrames) {
         if (c.needsX && std::getenv("DISPLAY") == nullptr) {
             VORN_SKIP_OR_FAIL("the GL modes need an X server: set DISPLAY (./test starts Xvfb)");
         }
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string asanBefore = asan != nullptr ? asan : "";
         if (c.needsX) {
             unsetenv("SDL_VIDEODRIVER"); // SDL's dummy video has no GL
+            // The GL driver keeps a few bytes it never frees, out of reach of the sanitizer's
+            // stack walk (and so of a suppression); the other modes check our own code for leaks.
+            setenv("ASAN_OPTIONS", (asanBefore + ":detect_leaks=0").c_str(), 1);
         }
         const TToolRun run = folder.Play(replay, arguments, c.render);
         UseHeadlessDrivers();
+        if (asan != nullptr) {
+            setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+        } else {
+            unsetenv("ASAN_OPTIONS");
+        }
         ASSERT_EQ(run.code, 0) << run.err;
         const std::string digest = DigestOf(run.out);
         ASSERT_FALSE(digest.empty()) << run.out;
