@@ -14,7 +14,10 @@ for target in build/fuzz/fuzz/fuzz_*; do
     seeds=()
     [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
     echo "fuzzing $name for ${seconds}s"
-    if ! "$target" -max_total_time="$seconds" -print_final_stats=1 "$work" "${seeds[@]}" \
+    # A picture may take 256 MB, and the sanitizer holds freed memory back for a while, so the
+    # process may grow past libFuzzer's 2 GB; one allocation above 1 GB is still a fault.
+    if ! "$target" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=4096 \
+        -malloc_limit_mb=1024 "$work" "${seeds[@]}" \
         >"$work.log" 2>&1; then
         tail -n 40 "$work.log"
         echo "FAILED: $name"

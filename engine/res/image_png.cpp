@@ -53,6 +53,25 @@ int RequestCanonicalLayout(png_structp png, png_infop info) {
     return passes;
 }
 
+// True when every chunk up to IEND lies inside the file. A chunk may claim up to 2 GB, and
+// libpng allocates what a chunk claims before it finds the file shorter.
+bool ChunksFitTheFile(const std::vector<uint8_t>& file) {
+    size_t at = 8; // past the signature
+    while (at + 12 <= file.size()) {
+        const size_t length = static_cast<size_t>(file[at]) << 24 |
+                              static_cast<size_t>(file[at + 1]) << 16 |
+                              static_cast<size_t>(file[at + 2]) << 8 | file[at + 3];
+        if (length > file.size() - at - 12) {
+            return false;
+        }
+        if (std::memcmp(file.data() + at + 4, "IEND", 4) == 0) {
+            return true;
+        }
+        at += length + 12; // length, type, data, CRC
+    }
+    return false;
+}
+
 // Runs libpng over the whole file. On an error the image may hold a partial buffer, which the
 // caller discards.
 bool ReadPng(png_structp png, png_infop info, TPngSource& source, TImage& image) {
@@ -131,7 +150,8 @@ bool WriteRows(png_structp png, png_infop info, FILE* file, const TImage& image,
 bool DecodePng(TImage& image, TStream& stream) {
     image.Clear();
     std::vector<uint8_t> file;
-    if (!ReadRestOfStream(stream, file) || file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) {
+    if (!ReadRestOfStream(stream, file) || file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0 ||
+        !ChunksFitTheFile(file)) {
         return false;
     }
     png_structp png =

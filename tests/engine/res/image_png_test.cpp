@@ -261,6 +261,10 @@ TEST(PngDecoder, MalformedFilesGiveFalse) {
                                 static_cast<uint8_t>(good[36]);
     FixCrc(badData, 33, dataLength);
     const std::string noData = good.substr(0, 33) + good.substr(33 + 12 + dataLength);
+    // A text chunk after the image data that claims 2 GB: refused before libpng allocates what
+    // it claims (a fuzzed file made the decoder ask for 1.9 GB).
+    std::string hugeChunk = good.substr(0, 33 + 12 + dataLength) + Bytes({0x75, 0x00, 0x00, 0x0b}) +
+                            "tEXtTitle" + good.substr(33 + 12 + dataLength);
 
     struct Case {
         const char* what;
@@ -272,6 +276,7 @@ TEST(PngDecoder, MalformedFilesGiveFalse) {
         {"colour type 5", badColourType},
         {"damaged zlib stream", badData},
         {"no image data", noData},
+        {"a chunk longer than the file", hugeChunk},
         {"zero width", WithSize(good, 0, 5)},
         // Within libpng's own limits but far beyond what a picture here may take.
         {"20000 x 20000", WithSize(good, 20000, 20000)},
