@@ -55,6 +55,15 @@ public:
 
 protected:
     virtual void Killed(int32_t /*kind*/) {}
+    // A machine that falls into water sinks once, under gravity alone; a wreck does not.
+    template <typename TState, typename TDrowned>
+    void Sink(TState& state, TDrowned drowned) {
+        if (state != drowned && !IsDead()) {
+            state = drowned;
+            physics = PHYS_GRAVITY;
+            Splash();
+        }
+    }
     // Runs the emitter of a wreck; false once it has finished.
     bool UpdateWreck(float dt) { return hits.Update(dt); }
 

@@ -99,11 +99,7 @@ bool TNavepie::Update(float dt) {
 }
 
 void TNavepie::Drown() {
-    if (state != DROWNED && !IsDead()) {
-        state = DROWNED;
-        physics = PHYS_GRAVITY;
-        Splash();
-    }
+    Sink(state, DROWNED);
 }
 
 void TNavepie::Draw(int32_t dx, int32_t dy) {

@@ -189,11 +189,7 @@ void TRobotpie::Killed(int32_t /*kind*/) {
 }
 
 void TRobotpie::Drown() {
-    if (state != DROWNED && !IsDead()) {
-        state = DROWNED;
-        physics = PHYS_GRAVITY;
-        Splash();
-    }
+    Sink(state, DROWNED);
 }
 
 void TRobotpie::Draw(int32_t dx, int32_t dy) {

@@ -83,11 +83,7 @@ bool TRobotVigia::Update(float dt) {
 }
 
 void TRobotVigia::Drown() {
-    if (state != DROWNED && !IsDead()) {
-        state = DROWNED;
-        physics = PHYS_GRAVITY;
-        Splash();
-    }
+    Sink(state, DROWNED);
 }
 
 void TRobotVigia::Draw(int32_t dx, int32_t dy) {
