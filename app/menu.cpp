@@ -1,4 +1,4 @@
-// The menu system: its nine pages, the queue of animated steps that every page change and
+// The menu system: its ten pages, the queue of animated steps that every page change and
 // action runs through, and the drawing of the title, the panel, the column and the pointer.
 //
 // How a page change runs: a widget pushes its steps at the head of the queue (in reverse order)
@@ -8,6 +8,7 @@
 // consumed, which is how the game pauses under a page.
 #include "app/menu.h"
 
+#include "app/menu_controls.h"
 #include "app/users.h"
 #include "engine/audio/sound_system.h"
 #include "engine/core/error.h"
@@ -28,6 +29,8 @@ const char* const ITEM_FONT_NAME = "Fuentes\\KnobbyPine.txt";
 const char* const MESSAGE_FONT_NAME = "Fuentes\\Tarvo.txt";
 
 constexpr int32_t COLUMN_CENTRE_Y = 350;
+constexpr int32_t COLUMN_LOWEST_END = 472;
+constexpr int32_t CONTROLS_ROW_HEIGHT = 24;
 constexpr float COLUMN_TRAVEL = 448.0f;
 constexpr int32_t OFF_SCREEN_X = 2000;
 constexpr float ANIMATION_SPEED = 2.0f; // an animation takes half a second
@@ -246,7 +249,21 @@ void TMenu::BuildPages() {
     options.Add(slider(ITEM_SOUND, "Sound"));
     options.Add(slider(ITEM_MUSIC, "Music"));
     options.Add(selector(ITEM_MODE, "Mode", 170));
+    options.Add(link(ITEM_CONTROLS, "Controls", PAGE_CONTROLS, ITEM_KEY));
     options.Add(link(ITEM_BACK, "Back", PAGE_MAIN, ITEM_OPTIONS));
+
+    TMenuPage& controls = *pages[PAGE_CONTROLS];
+    for (int32_t index = 0; index < ACTION_COUNT; ++index) {
+        controls.Add(std::make_unique<TKeyItem>(*this, static_cast<TAction>(index)));
+    }
+    controls.Add(selector(ITEM_PAD_JUMP, "Pad jump", 110));
+    controls.Add(selector(ITEM_PAD_FIRE, "Pad fire", 110));
+    controls.Add(std::make_unique<TDefaultsButton>(*this, ITEM_DEFAULTS, "Defaults"));
+    controls.Add(link(ITEM_BACK, "Back", PAGE_OPTIONS, ITEM_CONTROLS));
+    // Eleven lines fit between the title and the screen's foot only closer together.
+    for (const auto& item : controls.items) {
+        item->rowHeight = CONTROLS_ROW_HEIGHT;
+    }
 
     TMenuPage& play = *pages[PAGE_PLAY];
     play.Add(action(ITEM_NEW_GAME, "New Game"));
@@ -434,7 +451,8 @@ bool TMenu::IsPageStepRunning() const {
 }
 
 int32_t TMenu::ColumnTop() const {
-    return COLUMN_CENTRE_Y - (page != nullptr ? page->TotalHeight() : 0) / 2;
+    const int32_t height = page != nullptr ? page->TotalHeight() : 0;
+    return std::min(COLUMN_CENTRE_Y - height / 2, COLUMN_LOWEST_END - height);
 }
 
 void TMenu::Push(std::unique_ptr<TMenuTask> task) {
@@ -512,10 +530,11 @@ void TMenu::DrawScreen() {
     }
     if (page != nullptr) {
         const int32_t total = page->TotalHeight();
+        const int32_t centre = ColumnTop() + total / 2;
         const float spread = 1.5f - panelAlpha;
         const int32_t a = TruncToInt(spread * 132.0f);
         const int32_t b = TruncToInt(static_cast<float>((total + 10) / 2) * spread);
-        display->fillRect(320 - a, COLUMN_CENTRE_Y - b, 320 + a, COLUMN_CENTRE_Y + b,
+        display->fillRect(320 - a, centre - b, 320 + a, centre + b,
                           TColor{0.0f, 0.0f, 0.0f, panelAlpha});
         int32_t y = ColumnTop();
         for (const auto& item : page->items) {
@@ -525,9 +544,18 @@ void TMenu::DrawScreen() {
     }
     if (messageTime > 0.0f && messageFont != nullptr) {
         int32_t width = 0;
-        messageFont->Measure(&width, nullptr, "%s", message.CStr());
-        messageFont->DrawText((display->getWidth() - width) / 2, display->getHeight() - 60, "%s",
-                              message.CStr());
+        int32_t height = 0;
+        messageFont->Measure(&width, &height, "%s", message.CStr());
+        const int32_t x = (display->getWidth() - width) / 2;
+        int32_t y = display->getHeight() - 60;
+        // A column that reaches down to the message line has it just above, on a dark strip
+        // over the title's foot.
+        if (page != nullptr && ColumnTop() + page->TotalHeight() > y) {
+            y = ColumnTop() - height - 4;
+            display->fillRect(x - 8, y, x + width + 8, y + height + 2,
+                              TColor{0.0f, 0.0f, 0.0f, 0.7f});
+        }
+        messageFont->DrawText(x, y, "%s", message.CStr());
     }
     const TMouse& mouse = display->getMouse();
     if (mouse.isInside() && imgPointer != nullptr) {

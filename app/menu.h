@@ -94,7 +94,8 @@ public:
         PAGE_DELETE_USER = 6,
         PAGE_PAUSE = 7,
         PAGE_END_GAME = 8,
-        PAGE_COUNT = 9,
+        PAGE_CONTROLS = 9,
+        PAGE_COUNT = 10,
     };
     // What an item stands for; also the actions of the action buttons. Items of one page may
     // share an id (the name field and its Ok button); a page change focuses the first.
@@ -116,13 +117,18 @@ public:
         ITEM_USERS = 16,
         ITEM_NEW_USER = 17,
         ITEM_DELETE_USER = 18,
+        ITEM_CONTROLS = 19,
+        ITEM_KEY = 20, // an action's keys on the controls page
+        ITEM_PAD_JUMP = 21,
+        ITEM_PAD_FIRE = 22,
+        ITEM_DEFAULTS = 23,
     };
     static constexpr int32_t TITLE_Y = 20;
     static constexpr int32_t COLUMN_X = 192;
     static constexpr float PANEL_ALPHA = 0.5f;
     static constexpr float MESSAGE_TIME = 4.0f;
 
-    // Builds the nine pages and loads the pictures, fonts and sounds. A picture or font found
+    // Builds the ten pages and loads the pictures, fonts and sounds. A picture or font found
     // nowhere is TError 8 with its name; a sound that cannot be opened stays silent. No page
     // is open until OpenMain or OpenPause.
     TMenu(TDisplay& display, TMenuGame& game);
@@ -182,7 +188,8 @@ public:
     int32_t getColumnX() const { return columnX; }
     float getPanelAlpha() const { return panelAlpha; }
 
-    // The column's top edge: the items' total height centred on y = 350.
+    // The column's top edge: the items' total height centred on y = 350, raised as far as a
+    // long column needs to end above the screen's foot.
     int32_t ColumnTop() const;
 
 private:

@@ -7,6 +7,7 @@
 #include "engine/display/display.h"
 #include "engine/display/font.h"
 #include "engine/input/controls.h"
+#include "engine/input/key_bindings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,14 +100,14 @@ void TMenuItem::DrawHighlight(int32_t x, int32_t y) const {
         return;
     }
     const int32_t a = TruncToInt((1.5f - 0.5f * h) * 128.0f);
-    const int32_t b = TruncToInt(14.0f * h);
-    menu->GetDisplay().fillRect(x + 128 - a, y + 15 - b, x + 128 + a, y + 15 + b,
+    const int32_t b = TruncToInt(static_cast<float>(rowHeight / 2 - 1) * h);
+    menu->GetDisplay().fillRect(x + 128 - a, Middle(y) - b, x + 128 + a, Middle(y) + b,
                                 WithAlpha(HIGHLIGHT_COLOUR, 0.7f * h));
 }
 
 void TMenuItem::DrawText(int32_t x, int32_t y) const {
     if (TFont* font = menu->GetItemFont()) {
-        font->DrawText(x + 10, y - 2, "%s", text.CStr());
+        font->DrawText(x + 10, TextTop(y), "%s", text.CStr());
     }
 }
 
@@ -376,6 +377,10 @@ void TSelector::Left() {
             menu->GetDisplay().setFullScreen(false);
         }
         break;
+    case TMenu::ITEM_PAD_JUMP:
+    case TMenu::ITEM_PAD_FIRE:
+        StepPadButton(-1);
+        break;
     default:
         break;
     }
@@ -401,6 +406,10 @@ void TSelector::Right() {
             menu->GetDisplay().setFullScreen(true);
         }
         break;
+    case TMenu::ITEM_PAD_JUMP:
+    case TMenu::ITEM_PAD_FIRE:
+        StepPadButton(1);
+        break;
     default:
         break;
     }
@@ -417,8 +426,36 @@ TString TSelector::ValueText() const {
         return HasCurrentUser(users) ? users.users[users.currentUser].name : TString();
     case TMenu::ITEM_MODE:
         return menu->GetDisplay().isFullScreen() ? "Full Screen" : "Window";
+    case TMenu::ITEM_PAD_JUMP:
+    case TMenu::ITEM_PAD_FIRE: {
+        const TKeyBindings& bindings = GetKeyBindings();
+        const int32_t button =
+            id == TMenu::ITEM_PAD_JUMP ? bindings.GetJumpButton() : bindings.GetFireButton();
+        TString text;
+        text.Format("Button %d", button);
+        return text;
+    }
     default:
         return TString();
+    }
+}
+
+void TSelector::StepPadButton(int32_t step) {
+    TKeyBindings bindings = GetKeyBindings();
+    int32_t jump = bindings.GetJumpButton();
+    int32_t fire = bindings.GetFireButton();
+    int32_t& button = id == TMenu::ITEM_PAD_JUMP ? jump : fire;
+    const int32_t stepped = button + step;
+    if (stepped < 1 || stepped > TKeyBindings::PAD_BUTTON_COUNT) {
+        return;
+    }
+    button = stepped;
+    bindings.SetPadButtons(jump, fire);
+    SetKeyBindings(bindings);
+    if (jump == fire) {
+        TString message;
+        message.Format("Jump and fire share pad button %d", jump);
+        menu->ShowMessage(message.CStr());
     }
 }
 
@@ -432,8 +469,8 @@ void TSelector::Draw(int32_t x, int32_t y) {
     TMenuItem::Draw(x, y);
     TDisplay& display = menu->GetDisplay();
     const int32_t half = ARROW_WIDTH / 2;
-    DrawGlow(display, x + LeftArrowX() + half, y + 15, half, 10, flashLeft);
-    DrawGlow(display, x + RIGHT_ARROW_X + half, y + 15, half, 10, flashRight);
+    DrawGlow(display, x + LeftArrowX() + half, Middle(y), half, 10, flashLeft);
+    DrawGlow(display, x + RIGHT_ARROW_X + half, Middle(y), half, 10, flashRight);
     TFont* font = menu->GetItemFont();
     if (font == nullptr) {
         return;
@@ -441,7 +478,7 @@ void TSelector::Draw(int32_t x, int32_t y) {
     auto centred = [&](int32_t left, int32_t right, const char* what) {
         int32_t width = 0;
         font->Measure(&width, nullptr, "%s", what);
-        font->DrawText(x + (left + right - width) / 2, y - 2, "%s", what);
+        font->DrawText(x + (left + right - width) / 2, TextTop(y), "%s", what);
     };
     centred(LeftArrowX(), LeftArrowX() + ARROW_WIDTH, "<");
     centred(RIGHT_ARROW_X, RIGHT_ARROW_X + ARROW_WIDTH, ">");

@@ -23,7 +23,7 @@ public:
     TMenuItem(const TMenuItem&) = delete;
     TMenuItem& operator=(const TMenuItem&) = delete;
 
-    virtual int32_t Height() const { return 30; }
+    int32_t Height() const { return rowHeight; }
     virtual int32_t Width() const { return 256; }
     // The page is about to be shown.
     virtual void Refresh() {}
@@ -48,8 +48,12 @@ public:
     TMenuItem* prev = nullptr;
     float highlight = 0.0f;
     TString text;
+    int32_t rowHeight = 30; // the line's height in the column
 
 protected:
+    // Where the line's text is drawn from its top edge, and the middle of its row.
+    int32_t TextTop(int32_t y) const { return y - 2 - (30 - rowHeight) / 2; }
+    int32_t Middle(int32_t y) const { return y + rowHeight / 2; }
     void DrawHighlight(int32_t x, int32_t y) const;
     void DrawText(int32_t x, int32_t y) const;
 };
@@ -141,7 +145,8 @@ private:
 };
 
 // A value stepped with left and right arrows: "Difficulty" (ITEM_DIFFICULTY), "User"
-// (ITEM_USERS) or "Mode" (ITEM_MODE, full screen or window).
+// (ITEM_USERS), "Mode" (ITEM_MODE, full screen or window), or the pad button that jumps
+// (ITEM_PAD_JUMP) or fires (ITEM_PAD_FIRE).
 class TSelector : public TMenuItem {
 public:
     static constexpr int32_t ARROW_WIDTH = 16;
@@ -166,6 +171,8 @@ public:
 
 private:
     int32_t LeftArrowX() const { return 256 - valueWidth; }
+    // Moves the pad button by step within 1..4; a button that jump and fire now share is said.
+    void StepPadButton(int32_t step);
     // -1 over the left arrow, 1 over the right one, else 0.
     int32_t ArrowAt(int32_t x, int32_t y) const;
 };

@@ -315,8 +315,9 @@ void RunGame(TProgramOptions& options, const TLauncherRun& launcher, TRunControl
     gConfig.fullScreen = gDisplay->isFullScreen();
     gConfig.Save();
     // Written with system.cfg, so that a player finds the keys to change beside it, and again
-    // when a player's window has changed size.
+    // when the controls page or a player's window changed them.
     TGameSettings endSettings = gameSettings;
+    endSettings.keys = GetKeyBindings(); // as the controls page left them
     auto* windowDisplay = dynamic_cast<TWindowDisplay*>(gDisplay);
     if (!scripted && windowDisplay != nullptr && !gDisplay->isFullScreen()) {
         endSettings.window = windowDisplay->getWindow().GetWindowSize();

@@ -1,23 +1,43 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of the fuzz build for a few seconds (argument: seconds, default 5),
-# starting from its seed corpus in fuzz/corpus/<target>/ when there is one, and prints how many
-# inputs each ran. What a run finds stays out of the corpus: scripts/fuzz-corpus.sh grows it.
+# Runs fuzz targets of the fuzz build for a few seconds each, starting from their seed corpora
+# in fuzz/corpus/<target>/, and prints how many inputs each ran.
+#   scripts/fuzz-smoke.sh [SECONDS [TARGET...]]      (default: 5 seconds, every target)
+# What a run finds stays out of the corpus unless VORN_FUZZ_KEEP=DIR is set: then the inputs a
+# target's run added are kept in DIR/<target>/ (for VORN_FUZZ_FOUND of scripts/fuzz-corpus.sh)
+# and the inputs that failed in DIR/failed/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-5}
+shift || true
+keep=${VORN_FUZZ_KEEP:-}
 status=0
 shopt -s nullglob
-for target in build/fuzz/fuzz/fuzz_*; do
-    [ -x "$target" ] || continue
+targets=()
+for name in "$@"; do
+    targets+=("build/fuzz/fuzz/$name")
+done
+((${#targets[@]})) || targets=(build/fuzz/fuzz/fuzz_*)
+for target in "${targets[@]}"; do
+    if [ ! -x "$target" ]; then
+        echo "fuzz-smoke: no fuzz target $target (scripts/setup.sh fuzz)" >&2
+        status=1
+        continue
+    fi
     name=$(basename "$target")
     work=$(mktemp -d)
+    artifacts=$work/
+    if [ -n "$keep" ]; then
+        work="$keep/$name"
+        artifacts="$keep/failed/$name-"
+        mkdir -p "$work" "$keep/failed"
+    fi
     seeds=()
     [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
     echo "fuzzing $name for ${seconds}s"
     # A picture may take 256 MB, and the sanitizer holds freed memory back for a while, so the
     # process may grow past libFuzzer's 2 GB; one allocation above 1 GB is still a fault.
     if ! "$target" -max_total_time="$seconds" -print_final_stats=1 -rss_limit_mb=4096 \
-        -malloc_limit_mb=1024 "$work" "${seeds[@]}" \
+        -malloc_limit_mb=1024 -artifact_prefix="$artifacts" "$work" "${seeds[@]}" \
         >"$work.log" 2>&1; then
         tail -n 40 "$work.log"
         echo "FAILED: $name"
@@ -25,6 +45,10 @@ for target in build/fuzz/fuzz/fuzz_*; do
     fi
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work.log")
     echo "  $name: ${runs:-?} inputs run"
-    rm -rf "$work" "$work.log"
+    if [ -n "$keep" ]; then
+        mv "$work.log" "$keep/$name.log"
+    else
+        rm -rf "$work" "$work.log"
+    fi
 done
 exit $status

@@ -38,6 +38,7 @@ runs=0
 total=0
 seed=$((RANDOM * 32768 + RANDOM))
 declare -A played
+seeds=""
 
 fail() {
     echo "soak: $1 (seed $seed, mode $mode, folder $folder)" >&2
@@ -89,6 +90,7 @@ while ((SECONDS < end)); do
         rm -f "$work/$file.before"
     done
     played[$mode]=$((${played[$mode]:-0} + 1))
+    seeds="$seeds $seed"
     runs=$((runs + 1))
     seed=$(((seed * 1103515245 + 12345) % 4294967296))
 done
@@ -98,3 +100,4 @@ for mode in "${modes[@]}"; do
     summary="$summary $mode ${played[$mode]:-0}"
 done
 echo "soak: $runs runs, $total steps in $minutes minutes; runs per mode:$summary"
+echo "soak: seeds played:$seeds"

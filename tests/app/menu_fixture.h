@@ -7,6 +7,7 @@
 #include "app/users.h"
 #include "app_fixtures.h"
 #include "engine/input/controls.h"
+#include "engine/input/key_bindings.h"
 #include "engine/res/file_system.h"
 #include "recording_display.h"
 #include "sound_log.h"
@@ -205,6 +206,14 @@ protected:
         menu->Draw();
     }
 
+    // The controls page changes the bindings every control read uses: each test starts from
+    // the defaults and leaves them so.
+    struct TDefaultBindings {
+        TDefaultBindings() { SetKeyBindings(TKeyBindings()); }
+        ~TDefaultBindings() { SetKeyBindings(TKeyBindings()); }
+        TDefaultBindings(const TDefaultBindings&) = delete;
+        TDefaultBindings& operator=(const TDefaultBindings&) = delete;
+    } defaultBindings;
     TempDir dir;
     WorkingDirectory cwd;
     TFileSystem files;

@@ -100,6 +100,13 @@ TEST_F(MenuTest, ChoiceButtonsPickTheirPageFromTheUsers) {
          "New user"},
         {"options and back", {}, "", {"Options"}, TMenu::PAGE_OPTIONS, "Back"},
         {"options, back", {}, "", {"Options", "Back"}, TMenu::PAGE_MAIN, "Options"},
+        {"options, controls", {}, "", {"Options", "Controls"}, TMenu::PAGE_CONTROLS, "Left"},
+        {"controls, back",
+         {},
+         "",
+         {"Options", "Controls", "Back"},
+         TMenu::PAGE_OPTIONS,
+         "Controls"},
         {"play, back", {"Vorn"}, "", {"Play", "Back"}, TMenu::PAGE_MAIN, "Play"},
         {"users, delete", {"Vorn"}, "", {"Users", "Delete user"}, TMenu::PAGE_DELETE_USER, "Back"},
         {"delete, back",
@@ -393,7 +400,7 @@ TEST_F(MenuTest, KeysDuringATransitionDoNothing) {
     EXPECT_TRUE(game.events.empty());
     // Once the page waits, keys work again.
     Tap(KEY_UP);
-    EXPECT_EQ(Focused(), "Mode");
+    EXPECT_EQ(Focused(), "Controls");
 }
 
 TEST_F(MenuTest, OpeningReplacesAPageThatIsOpen) {
@@ -557,9 +564,9 @@ TEST_F(MenuTest, WithoutASoundSystemTheMenuIsSilentAndTheSlidersKeepTheirValue) 
     OpenMainAndSettle();
     Choose("Options");
     ASSERT_EQ(Focused(), "Back");
-    Tap(KEY_UP);
-    Tap(KEY_UP);
-    Tap(KEY_UP);
+    for (int32_t i = 0; i < 4; ++i) {
+        Tap(KEY_UP);
+    }
     ASSERT_EQ(Focused(), "Sound");
     Tap(KEY_RIGHT);
     EXPECT_FLOAT_EQ(static_cast<TSlider*>(Item("Sound"))->value, 0.0625f);
@@ -633,24 +640,36 @@ TEST(MenuPack, DrawsFromTheBuiltPack) {
         const TImage main = std::move(image);
         std::vector<TImage> pages;
         struct Shot {
-            const char* item;
+            std::vector<std::string> path;
             const char* file;
+            const char* message;
         };
-        const Shot shots[] = {{"Play", "/menu_play.png"}, {"Options", "/menu_options.png"}};
+        const Shot shots[] = {
+            {{"Play"}, "/menu_play.png", ""},
+            {{"Options"}, "/menu_options.png", ""},
+            {{"Options", "Controls"}, "/menu_controls.png", "Space is also Fire's key"}};
+        // Jump on Fire's Space: the controls page shows the two lines that share it.
+        TKeyBindings shared;
+        shared.SetKeys(TAction::JUMP, {KEY_SPACE});
+        SetKeyBindings(shared);
         for (const Shot& shot : shots) {
             menu.OpenMain();
-            for (int32_t i = 0; i < 100; ++i) {
-                menu.Update(0.01f);
-            }
-            for (const auto& item : menu.GetPage()->items) {
-                if (std::string(item->text.CStr()) == shot.item) {
-                    item->Activate(-1, -1);
+            for (const std::string& step : shot.path) {
+                for (int32_t i = 0; i < 150; ++i) {
+                    menu.Update(0.01f);
+                }
+                for (const auto& item : menu.GetPage()->items) {
+                    if (step == item->text.CStr()) {
+                        item->Activate(-1, -1);
+                        break;
+                    }
                 }
             }
             for (int32_t i = 0; i < 150; ++i) {
                 menu.Update(0.01f);
             }
             ASSERT_TRUE(menu.IsPageStepRunning());
+            menu.ShowMessage(shot.message);
             ASSERT_TRUE(display.beginFrame());
             background.Draw();
             menu.Draw();
@@ -661,11 +680,13 @@ TEST(MenuPack, DrawsFromTheBuiltPack) {
             EXPECT_EQ(DifferingPixels(written, image), 0) << shot.file;
             pages.push_back(std::move(image));
         }
+        SetKeyBindings(TKeyBindings());
         // Only the menu's panel changes between pages (a tenth of the picture or so).
         const int32_t fiftieth = main.GetWidth() * main.GetHeight() / 50;
         EXPECT_GT(DifferingPixels(pages[0], main), fiftieth) << "the play page is the main one";
         EXPECT_GT(DifferingPixels(pages[1], main), fiftieth) << "the options page is the main one";
         EXPECT_GT(DifferingPixels(pages[0], pages[1]), fiftieth) << "play and options look alike";
+        EXPECT_GT(DifferingPixels(pages[2], pages[1]), fiftieth) << "controls look like options";
     } catch (const TError& error) {
         FAIL() << "TError " << error.GetCode() << ": " << error.GetText();
     }
