@@ -12,7 +12,7 @@ packages=(
     libopenal-dev libfluidsynth-dev timgm6mb-soundfont
     zlib1g-dev libpng-dev libjpeg62-turbo-dev
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth
+    xvfb xauth openbox x11-utils
     librsvg2-bin sox abcmidi libfreetype-dev fonts-dejavu-core python3
     fonts-leckerli-one fonts-comfortaa fonts-comic-neue
     desktop-file-utils appstream

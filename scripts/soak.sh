@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Lets the monkey play the sanitizer build for MINUTES: run after run, each with a new seed, in
 # every render mode, half of them in a fresh folder and half in the folder of the run before
-# (with the saved.dat and system.cfg that run left). Fails at the first crash, sanitizer report
-# or leak, and at the first saved.dat or system.cfg that no longer loads as it was written (the
-# game reads it and writes it back changed). Prints the runs, steps, modes and seeds played.
+# (with the saved.dat, system.cfg and vorn.cfg that run left). Fails at the first crash,
+# sanitizer report or leak, and at the first of those files that no longer loads as it was
+# written (the game reads it and writes it back changed). Prints the runs, steps, modes and seeds
+# played.
 #   scripts/soak.sh MINUTES [STEPS_PER_RUN]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +30,8 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1
+# What libraries keep for the life of the process (SDL's D-Bus buffer) is not ours to free.
+export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 
 work=$(mktemp -d)
 folder="$work/run"
@@ -77,13 +80,13 @@ while ((SECONDS < end)); do
     total=$((total + ${ran:-0}))
     # The files the run left must load as written: a short run of the game reads them and
     # writes them back unchanged.
-    for file in saved.dat system.cfg; do
+    for file in saved.dat system.cfg vorn.cfg; do
         [ -f "$folder/$file" ] && cp "$folder/$file" "$work/$file.before"
     done
     (cd "$folder" && ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=$leaks SDL_VIDEODRIVER=$video \
         "$game" --no-launcher --fast --steps 5) >/dev/null \
         2>"$work/err" || fail "the files left no longer load"
-    for file in saved.dat system.cfg; do
+    for file in saved.dat system.cfg vorn.cfg; do
         if [ -f "$work/$file.before" ] && ! cmp -s "$work/$file.before" "$folder/$file"; then
             fail "$file did not load as it was written"
         fi

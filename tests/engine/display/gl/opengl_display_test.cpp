@@ -232,6 +232,8 @@ TEST_F(GlDisplayTest, FullScreenRoundTripKeepsEverySurfaceWithoutReadingFiles) {
             EXPECT_EQ(bar[0] | bar[1] | bar[2], 0);
             EXPECT_NE(top[0] | top[1] | top[2], 0);
         }
+    } else if (RequireAll()) {
+        ADD_FAILURE() << "no window manager made the window full screen (./test starts one)";
     } else {
         std::printf("note: no window manager made the window full screen; only the round trip "
                     "is checked\n");
@@ -279,6 +281,8 @@ TEST_F(GlDisplayTest, DisplaysOfEachDepthAndFormDraw) {
             EXPECT_EQ(RgbAt(frame, 8, 8), 0xFF0000u);
             EXPECT_EQ(RgbAt(frame, 4, 4), 0u);
             EXPECT_EQ(RgbAt(frame, 13, 13), 0u);
+        } else if (RequireAll()) {
+            ADD_FAILURE() << "no window manager made the window full screen (./test starts one)";
         } else {
             std::printf("note: no window manager made the window full screen; its picture is "
                         "not checked\n");
