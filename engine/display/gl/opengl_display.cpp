@@ -175,6 +175,7 @@ bool TOpenGLDisplay::placeViewport() {
     drawableWidth = newWidth;
     drawableHeight = newHeight;
     viewport = ComputeLetterbox(drawableWidth, drawableHeight, width, std::max(height, 1));
+    smoothScale = !IsWholeScale(viewport, width, std::max(height, 1));
     // GL counts rows from the bottom.
     const GLint bottom = drawableHeight - viewport.y - viewport.height;
     glViewport(viewport.x, bottom, viewport.width, viewport.height);

@@ -56,6 +56,9 @@ public:
     void setMaxTextureSize(int32_t maxWidth, int32_t maxHeight);
     // Where the picture lies in the window's drawable, top-left origin.
     const TViewport& getViewport() const { return viewport; }
+    // True when the picture is drawn at a fraction of a whole multiple of its size: pictures
+    // are then sampled smoothly instead of pixel for pixel.
+    bool isSmoothScale() const { return smoothScale; }
 
     // Every live OpenGL surface of this display, cached or not, follows the device.
     void attachSurface(TOpenGLSurface* surface);
@@ -86,6 +89,7 @@ private:
     int32_t maxTextureOverrideWidth = 0;
     int32_t maxTextureOverrideHeight = 0;
     TViewport viewport;
+    bool smoothScale = false;
     int32_t drawableWidth = 0;
     int32_t drawableHeight = 0;
     int32_t swapInterval = -1; // as last asked of SDL; -1 before the first present

@@ -99,6 +99,7 @@ void TOpenGLSurface::restoreDevice() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    smooth = false;
     const GLenum format = hasAlpha ? GL_RGBA : GL_RGB;
     glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), textureWidth, textureHeight, 0,
                  format, GL_UNSIGNED_BYTE, pixels.get());
@@ -113,9 +114,39 @@ bool TOpenGLSurface::isOffScreen(int32_t left, int32_t top, int32_t right, int32
     return left > owner->getWidth() || top > owner->getHeight() || right < 0 || bottom < 0;
 }
 
-void TOpenGLSurface::drawQuad(const float corners[4][2], const float coords[4][2],
+void TOpenGLSurface::followScale() const {
+    if (smooth == owner->isSmoothScale()) {
+        return;
+    }
+    smooth = owner->isSmoothScale();
+    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+void TOpenGLSurface::drawQuad(const float corners[4][2], const float wanted[4][2],
                               const TColor& colour, bool blend) const {
     glBindTexture(GL_TEXTURE_2D, textureName);
+    followScale();
+    float coords[4][2];
+    std::memcpy(coords, wanted, sizeof(coords));
+    if (smooth) {
+        const float halfU = 0.5f / static_cast<float>(textureWidth);
+        const float halfV = 0.5f / static_cast<float>(textureHeight);
+        // Corners 0 and 2 are opposite: each coordinate moves towards the other's.
+        const float minU = std::min(wanted[0][0], wanted[2][0]);
+        const float maxU = std::max(wanted[0][0], wanted[2][0]);
+        const float minV = std::min(wanted[0][1], wanted[2][1]);
+        const float maxV = std::max(wanted[0][1], wanted[2][1]);
+        for (auto& coord : coords) {
+            if (maxU - minU > 2.0f * halfU) {
+                coord[0] += coord[0] == minU ? halfU : -halfU;
+            }
+            if (maxV - minV > 2.0f * halfV) {
+                coord[1] += coord[1] == minV ? halfV : -halfV;
+            }
+        }
+    }
     glEnable(GL_TEXTURE_2D);
     glColor4f(colour.r, colour.g, colour.b, colour.a);
     if (blend) {
