@@ -45,10 +45,7 @@ for target in "${targets[@]}"; do
     fi
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work.log")
     echo "  $name: ${runs:-?} inputs run"
-    if [ -n "$keep" ]; then
-        mv "$work.log" "$keep/$name.log"
-    else
-        rm -rf "$work" "$work.log"
-    fi
+    # Kept, the log stays beside the inputs as DIR/<target>.log.
+    [ -n "$keep" ] || rm -rf "$work" "$work.log"
 done
 exit $status

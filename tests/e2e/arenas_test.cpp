@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,18 @@ const TArenaCase ARENAS[] = {
     {"ArenaAlienGlobo"}, {"ArenaSerpiente"},   {"ArenaPlatillo"},   {"ArenaNaveSierra"},
     {"ArenaZonda"},      {"ArenaNaveMeteoro"}, {"ArenaNaveAntena"}, {"ArenaNaveLanzaRayos"},
 };
+
+// The sanitizer build fights in a chosen few arenas: an exploding boss with parts of its own,
+// a cockpit ship and the probe; the others add time, not code that runs.
+template <typename Case, size_t N>
+std::vector<Case> Chosen(const Case (&cases)[N]) {
+    std::vector<Case> chosen(cases, cases + N);
+#ifdef VORN_REPLAY_FEW
+    static const std::set<std::string> few = {"ArenaNaveSierra", "ArenaNaveMeteoro", "ArenaZonda"};
+    std::erase_if(chosen, [](const Case& c) { return few.count(c.name) == 0; });
+#endif
+    return chosen;
+}
 
 class ArenaRun : public testing::TestWithParam<TArenaCase> {
 protected:
@@ -94,7 +108,7 @@ TEST_P(ArenaRun, TheRecordedFightKillsTheBossAndReachesTheTally) {
     EXPECT_EQ(heroAtTally, CELEBRATING) << "the level ended without the hero celebrating";
 }
 
-INSTANTIATE_TEST_SUITE_P(Arenas, ArenaRun, testing::ValuesIn(ARENAS),
+INSTANTIATE_TEST_SUITE_P(Arenas, ArenaRun, testing::ValuesIn(Chosen(ARENAS)),
                          [](const testing::TestParamInfo<TArenaCase>& param) {
                              return std::string(param.param.name);
                          });
@@ -164,7 +178,7 @@ TEST_P(ArenaDifficultyRun, TheBarFillsToTheDifficultysLengthAndTheRunEndsCleanly
     EXPECT_TRUE(fought) << "the fight never started";
 }
 
-INSTANTIATE_TEST_SUITE_P(Difficulties, ArenaDifficultyRun, testing::ValuesIn(DIFFICULTIES),
+INSTANTIATE_TEST_SUITE_P(Difficulties, ArenaDifficultyRun, testing::ValuesIn(Chosen(DIFFICULTIES)),
                          [](const testing::TestParamInfo<TDifficultyCase>& param) {
                              return std::string(param.param.name) +
                                     (param.param.difficulty == 0 ? "Easy" : "Hard");
