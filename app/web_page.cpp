@@ -1,6 +1,8 @@
-// The banner's web page: shipped beside the program in docs/, or, in a build tree, read straight
+// The banner's web page: installed beside the pack in docs/, or, in a build tree, read straight
 // from the sources' docs/.
 #include "app/web_page.h"
+
+#include "engine/platform/game_folders.h"
 
 #include <system_error>
 
@@ -30,8 +32,8 @@ std::string FileUrl(const fs::path& path) {
     return url;
 }
 
-std::string FindWebPageUrl(const fs::path& programDir, const fs::path& sourceDir) {
-    for (const fs::path& base : {programDir, sourceDir}) {
+std::string FindWebPageUrl(const std::vector<fs::path>& folders) {
+    for (const fs::path& base : folders) {
         if (base.empty()) {
             continue;
         }
@@ -48,5 +50,8 @@ std::string GameWebPageUrl() {
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
     const fs::path programDir = error ? fs::path() : program.parent_path();
-    return FindWebPageUrl(programDir, VORN_SOURCE_DIR);
+    const std::string data = ChooseGameFolders(CurrentFolderSetting()).data;
+    // The working folder (an empty data folder) is a player's, not the game's.
+    return FindWebPageUrl(
+        {data.empty() ? fs::path() : fs::path(data), programDir, fs::path(VORN_SOURCE_DIR)});
 }

@@ -31,24 +31,30 @@ TEST(WebPage, FileUrlEscapesWhatBrowsersMisread) {
     }
 }
 
-TEST(WebPage, PageBesideTheProgramComesFirstThenTheSources) {
+TEST(WebPage, TheFirstFolderHoldingThePageGivesIt) {
     TempDir temp;
+    const fs::path data = fs::path(temp.Path()) / "share" / "games" / "vorn";
     const fs::path program = fs::path(temp.Path()) / "bin dir";
     const fs::path source = fs::path(temp.Path()) / "src";
+    fs::create_directories(data);
     fs::create_directories(program);
     fs::create_directories(source);
+    const std::vector<fs::path> folders = {data, program, source};
 
-    EXPECT_EQ(FindWebPageUrl(program, source), "");
+    EXPECT_EQ(FindWebPageUrl(folders), "");
     WritePage(source);
-    EXPECT_EQ(FindWebPageUrl(program, source), FileUrl(source / "docs" / "index.html"));
+    EXPECT_EQ(FindWebPageUrl(folders), FileUrl(source / "docs" / "index.html"));
     WritePage(program);
-    const std::string url = FindWebPageUrl(program, source);
+    const std::string url = FindWebPageUrl(folders);
     EXPECT_EQ(url, FileUrl(program / "docs" / "index.html"));
     EXPECT_NE(url.find("bin%20dir/docs/index.html"), std::string::npos) << url;
-    // A folder named like the page is not the page.
+    // Installed, the page lies beside the pack.
+    WritePage(data);
+    EXPECT_EQ(FindWebPageUrl(folders), FileUrl(data / "docs" / "index.html"));
+    // An empty folder is passed over, and a folder named like the page is not the page.
     const fs::path odd = fs::path(temp.Path()) / "odd";
     fs::create_directories(odd / "docs" / "index.html");
-    EXPECT_EQ(FindWebPageUrl(odd, ""), "");
+    EXPECT_EQ(FindWebPageUrl({fs::path(), odd}), "");
 }
 
 TEST(WebPage, TheGameFindsItsOwnPage) {

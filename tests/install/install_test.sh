@@ -30,6 +30,7 @@ case $part in
 layout)
     [ -x "$prefix/games/vorn" ] || fail "no program in games/"
     [ -s "$prefix/share/games/vorn/Datos.ppk" ] || fail "no pack in share/games/vorn"
+    [ -s "$prefix/share/games/vorn/docs/index.html" ] || fail "no web page beside the pack"
     [ -f "$prefix/share/applications/$id.desktop" ] || fail "no desktop entry"
     [ -f "$prefix/share/metainfo/$id.metainfo.xml" ] || fail "no metainfo"
     grep -q "<id>$id</id>" "$prefix/share/metainfo/$id.metainfo.xml" || fail "metainfo id"
