@@ -6,8 +6,10 @@
 #include "engine/res/stream.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -92,7 +94,22 @@ std::vector<TAtlasPage> TAtlasPacker::Pack(std::vector<TAtlasPicture> pictures) 
         }
     }
 
+    // Each group's pictures share pages with no other group's, so that a map loads the pages
+    // of what it shows and not those of every chapter. Groups go in name order; within one,
+    // the pictures keep the height order.
+    std::map<std::string, std::vector<const TAtlasPicture*>> groups;
+    for (const TAtlasPicture* picture : order) {
+        groups[AtlasGroup(picture->name)].push_back(picture);
+    }
     std::vector<TAtlasPage> pages;
+    for (const auto& group : groups) {
+        PackGroup(group.second, pages);
+    }
+    return pages;
+}
+
+void TAtlasPacker::PackGroup(const std::vector<const TAtlasPicture*>& order,
+                             std::vector<TAtlasPage>& pages) const {
     size_t first = 0;
     while (first < order.size()) {
         // The narrowest power-of-two width (at least half the height used) that takes every
@@ -130,7 +147,30 @@ std::vector<TAtlasPage> TAtlasPacker::Pack(std::vector<TAtlasPicture> pictures) 
         page.placements = std::move(placed);
         pages.push_back(std::move(page));
     }
-    return pages;
+}
+
+std::string AtlasGroup(const std::string& name) {
+    // The folders below "Graficos\", two at most: "Escenario\Bosque", "Enemigos\Pirana".
+    std::string path = name;
+    const std::string top = "Graficos\\";
+    if (path.size() > top.size() &&
+        EqualsIgnoringCase(path.substr(0, top.size()).c_str(), top.c_str())) {
+        path = path.substr(top.size());
+    }
+    std::string group;
+    size_t start = 0;
+    for (int32_t level = 0; level < 2; ++level) {
+        const size_t slash = path.find('\\', start);
+        if (slash == std::string::npos) {
+            break;
+        }
+        group = path.substr(0, slash);
+        start = slash + 1;
+    }
+    // Letter case does not tell pictures apart, so it does not tell groups apart either.
+    std::transform(group.begin(), group.end(), group.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return group;
 }
 
 std::string AtlasPageName(const std::string& baseName, size_t index) {

@@ -30,7 +30,8 @@ struct TAtlasPage {
 };
 
 // Shelf packing: pictures sorted by height (then width, then name, so the result depends on
-// the input alone), laid in rows left to right, a new page when a page is full. Pages are
+// the input alone), laid in rows left to right, a new page when a page is full. Each group of
+// pictures (AtlasGroup) has pages of its own. Pages are
 // square-ish powers of two no larger than maxSize, because the OpenGL 1.1 display wants
 // power-of-two textures. padding transparent pixels separate pictures, so filtering at a
 // picture's edge never picks up its neighbour.
@@ -43,9 +44,18 @@ public:
     std::vector<TAtlasPage> Pack(std::vector<TAtlasPicture> pictures) const;
 
 private:
+    // Packs one group's sorted pictures onto new pages at the end of pages.
+    void PackGroup(const std::vector<const TAtlasPicture*>& order,
+                   std::vector<TAtlasPage>& pages) const;
+
     int32_t maxSize;
     int32_t padding;
 };
+
+// The group of a picture by its game name: its folders below "Graficos\", two at most, in
+// lower case ("Graficos\Escenario\Bosque\Roca.png" is "escenario\bosque"; a picture right
+// in "Graficos\" is in group ""). A map shows the pictures of a few groups.
+std::string AtlasGroup(const std::string& name);
 
 // The game's name of page index of the atlas whose names start with baseName: baseName
 // followed by the index and ".png" (for example "Graficos\Atlas\Guis0.png").

@@ -164,6 +164,43 @@ TEST(AtlasPacker, GivesTheSameBytesWhateverTheInputOrder) {
               0);
 }
 
+// A map loads the pages of what it shows: the pictures of one chapter's scenery or of one
+// creature never share a page with another's, however small they are.
+TEST(AtlasPacker, GroupsByFolderKeepPagesOfTheirOwn) {
+    const struct {
+        const char* name;
+        const char* group;
+    } groups[] = {
+        {"Graficos\\Escenario\\Bosque\\Roca.png", "escenario\\bosque"},
+        {"Graficos\\Escenario\\Bosque\\Hongos\\Chico.png", "escenario\\bosque"},
+        {"Graficos\\Escenario\\Bajada.png", "escenario"},
+        {"GRAFICOS\\ENEMIGOS\\Pirana\\Idle1.png", "enemigos\\pirana"},
+        {"Graficos\\Sol.png", ""},
+        {"Fuentes\\Tarvo.png", "fuentes"},
+    };
+    for (const auto& g : groups) {
+        EXPECT_EQ(AtlasGroup(g.name), g.group) << g.name;
+    }
+
+    const std::vector<Spec> specs = {{"Graficos\\Escenario\\Bosque\\A.png", 20, 20},
+                                     {"Graficos\\Escenario\\Bosque\\B.png", 20, 20},
+                                     {"Graficos\\Escenario\\Cueva\\C.png", 20, 20},
+                                     {"Graficos\\Escenario\\D.png", 20, 20}};
+    const auto pages = TAtlasPacker(256, 1).Pack(Pictures(specs));
+    ASSERT_EQ(pages.size(), 3u);
+    std::map<std::string, int32_t> pageOf;
+    for (const TAtlasPage& page : pages) {
+        for (const TAtlasPlacement& placement : page.placements) {
+            pageOf[placement.name] = placement.page;
+        }
+    }
+    EXPECT_EQ(pageOf[specs[0].name], pageOf[specs[1].name]);
+    EXPECT_NE(pageOf[specs[0].name], pageOf[specs[2].name]);
+    EXPECT_NE(pageOf[specs[0].name], pageOf[specs[3].name]);
+    EXPECT_NE(pageOf[specs[2].name], pageOf[specs[3].name]);
+    CheckPages(pages, specs, 1);
+}
+
 TEST(AtlasPacker, RefusesWhatCannotBePacked) {
     struct Case {
         const char* what;
