@@ -249,6 +249,7 @@ void TMenu::BuildPages() {
     options.Add(slider(ITEM_SOUND, "Sound"));
     options.Add(slider(ITEM_MUSIC, "Music"));
     options.Add(selector(ITEM_MODE, "Mode", 170));
+    options.Add(selector(ITEM_SCALING, "Scaling", 130));
     options.Add(link(ITEM_CONTROLS, "Controls", PAGE_CONTROLS, ITEM_KEY));
     options.Add(link(ITEM_BACK, "Back", PAGE_MAIN, ITEM_OPTIONS));
 

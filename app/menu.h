@@ -122,6 +122,7 @@ public:
         ITEM_PAD_JUMP = 21,
         ITEM_PAD_FIRE = 22,
         ITEM_DEFAULTS = 23,
+        ITEM_SCALING = 24,
     };
     static constexpr int32_t TITLE_Y = 20;
     static constexpr int32_t COLUMN_X = 192;

@@ -8,6 +8,7 @@
 #include "engine/display/font.h"
 #include "engine/input/controls.h"
 #include "engine/input/key_bindings.h"
+#include "engine/platform/letterbox.h"
 
 #include <algorithm>
 #include <cmath>
@@ -381,6 +382,9 @@ void TSelector::Left() {
     case TMenu::ITEM_PAD_FIRE:
         StepPadButton(-1);
         break;
+    case TMenu::ITEM_SCALING:
+        SetPictureScaling(TPictureScaling::FIT);
+        break;
     default:
         break;
     }
@@ -410,6 +414,9 @@ void TSelector::Right() {
     case TMenu::ITEM_PAD_FIRE:
         StepPadButton(1);
         break;
+    case TMenu::ITEM_SCALING:
+        SetPictureScaling(TPictureScaling::WHOLE);
+        break;
     default:
         break;
     }
@@ -426,6 +433,8 @@ TString TSelector::ValueText() const {
         return HasCurrentUser(users) ? users.users[users.currentUser].name : TString();
     case TMenu::ITEM_MODE:
         return menu->GetDisplay().isFullScreen() ? "Full Screen" : "Window";
+    case TMenu::ITEM_SCALING:
+        return GetPictureScaling() == TPictureScaling::WHOLE ? "Whole" : "Fit";
     case TMenu::ITEM_PAD_JUMP:
     case TMenu::ITEM_PAD_FIRE: {
         const TKeyBindings& bindings = GetKeyBindings();

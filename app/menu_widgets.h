@@ -145,8 +145,9 @@ private:
 };
 
 // A value stepped with left and right arrows: "Difficulty" (ITEM_DIFFICULTY), "User"
-// (ITEM_USERS), "Mode" (ITEM_MODE, full screen or window), or the pad button that jumps
-// (ITEM_PAD_JUMP) or fires (ITEM_PAD_FIRE).
+// (ITEM_USERS), "Mode" (ITEM_MODE, full screen or window), "Scaling" (ITEM_SCALING: the picture
+// fits the screen, or keeps to whole multiples), or the pad button that jumps (ITEM_PAD_JUMP)
+// or fires (ITEM_PAD_FIRE).
 class TSelector : public TMenuItem {
 public:
     static constexpr int32_t ARROW_WIDTH = 16;

@@ -315,9 +315,10 @@ void RunGame(TProgramOptions& options, const TLauncherRun& launcher, TRunControl
     gConfig.fullScreen = gDisplay->isFullScreen();
     gConfig.Save();
     // Written with system.cfg, so that a player finds the keys to change beside it, and again
-    // when the controls page or a player's window changed them.
+    // when the options pages or a player's window changed them.
     TGameSettings endSettings = gameSettings;
     endSettings.keys = GetKeyBindings(); // as the controls page left them
+    endSettings.scaling = GetPictureScaling();
     auto* windowDisplay = dynamic_cast<TWindowDisplay*>(gDisplay);
     if (!scripted && windowDisplay != nullptr && !gDisplay->isFullScreen()) {
         endSettings.window = windowDisplay->getWindow().GetWindowSize();

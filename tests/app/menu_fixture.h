@@ -8,6 +8,7 @@
 #include "app_fixtures.h"
 #include "engine/input/controls.h"
 #include "engine/input/key_bindings.h"
+#include "engine/platform/letterbox.h"
 #include "engine/res/file_system.h"
 #include "recording_display.h"
 #include "sound_log.h"
@@ -206,11 +207,15 @@ protected:
         menu->Draw();
     }
 
-    // The controls page changes the bindings every control read uses: each test starts from
-    // the defaults and leaves them so.
+    // The options pages change the bindings and the scaling every display and control read
+    // uses: each test starts from the defaults and leaves them so.
     struct TDefaultBindings {
-        TDefaultBindings() { SetKeyBindings(TKeyBindings()); }
-        ~TDefaultBindings() { SetKeyBindings(TKeyBindings()); }
+        TDefaultBindings() { Reset(); }
+        ~TDefaultBindings() { Reset(); }
+        static void Reset() {
+            SetKeyBindings(TKeyBindings());
+            SetPictureScaling(TPictureScaling::FIT);
+        }
         TDefaultBindings(const TDefaultBindings&) = delete;
         TDefaultBindings& operator=(const TDefaultBindings&) = delete;
     } defaultBindings;

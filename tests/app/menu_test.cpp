@@ -564,7 +564,7 @@ TEST_F(MenuTest, WithoutASoundSystemTheMenuIsSilentAndTheSlidersKeepTheirValue) 
     OpenMainAndSettle();
     Choose("Options");
     ASSERT_EQ(Focused(), "Back");
-    for (int32_t i = 0; i < 4; ++i) {
+    for (int32_t i = 0; i < 5; ++i) {
         Tap(KEY_UP);
     }
     ASSERT_EQ(Focused(), "Sound");

@@ -338,6 +338,25 @@ TEST_F(SelectorTest, ModeSwitchesTheDisplayAtOnce) {
     }
 }
 
+TEST_F(SelectorTest, ScalingChoosesFitOrWholeMultiplesForEveryDisplay) {
+    Choose("Options");
+    FocusItem("Scaling");
+    TSelector* selector = Selector("Scaling");
+    const struct {
+        int32_t key;
+        TPictureScaling scaling;
+        const char* shown;
+    } cases[] = {{KEY_LEFT, TPictureScaling::FIT, "Fit"},
+                 {KEY_RIGHT, TPictureScaling::WHOLE, "Whole"},
+                 {KEY_RIGHT, TPictureScaling::WHOLE, "Whole"},
+                 {KEY_LEFT, TPictureScaling::FIT, "Fit"}};
+    for (const auto& c : cases) {
+        Tap(c.key);
+        EXPECT_EQ(GetPictureScaling(), c.scaling);
+        EXPECT_EQ(std::string(selector->ValueText().CStr()), c.shown);
+    }
+}
+
 class TextFieldTest : public WidgetTest {
 protected:
     TextFieldTest() {

@@ -169,11 +169,13 @@ bool TOpenGLDisplay::placeViewport() {
     int newWidth = 0;
     int newHeight = 0;
     SDL_GL_GetDrawableSize(window->GetHandle(), &newWidth, &newHeight);
-    if (newWidth == drawableWidth && newHeight == drawableHeight) {
+    if (newWidth == drawableWidth && newHeight == drawableHeight &&
+        GetPictureScaling() == placedScaling) {
         return false;
     }
     drawableWidth = newWidth;
     drawableHeight = newHeight;
+    placedScaling = GetPictureScaling();
     viewport = ComputeLetterbox(drawableWidth, drawableHeight, width, std::max(height, 1));
     smoothScale = !IsWholeScale(viewport, width, std::max(height, 1));
     // GL counts rows from the bottom.

@@ -90,6 +90,7 @@ private:
     int32_t maxTextureOverrideHeight = 0;
     TViewport viewport;
     bool smoothScale = false;
+    TPictureScaling placedScaling = TPictureScaling::FIT; // the scaling the viewport follows
     int32_t drawableWidth = 0;
     int32_t drawableHeight = 0;
     int32_t swapInterval = -1; // as last asked of SDL; -1 before the first present
