@@ -14,6 +14,7 @@
 #include "engine/core/error.h"
 #include "engine/display/display.h"
 #include "engine/display/font.h"
+#include "engine/input/controls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -517,7 +518,20 @@ void TMenu::StepPage(float dt) {
 
     // An activation above has cleared the focus if it ended the page.
     if (page != nullptr && page->focus != nullptr && IsPageStepRunning()) {
+        const bool focusTakesEscape = page->focus->TakesEscape();
         page->focus->HandleKeys();
+        // Escape (the pad's Start or Back too) leaves the page as its way back does: Back,
+        // Cancel or Continue.
+        if (!focusTakesEscape && game->GetControls().escapePressed && page != nullptr &&
+            IsPageStepRunning()) {
+            TMenuItem* back = page->FindItem(ITEM_BACK);
+            if (back == nullptr) {
+                back = page->FindItem(ITEM_CANCEL);
+            }
+            if (back != nullptr) {
+                back->Activate(-1, -1);
+            }
+        }
     }
 }
 

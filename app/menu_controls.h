@@ -23,6 +23,7 @@ public:
     void Update(float dt) override;
 
     bool IsWaiting() const { return waiting; }
+    bool TakesEscape() const override { return waiting; }
     // The keys as drawn: their names with spaces between, as many as fit the width in pixels
     // (font null: all of them), the rest counted as "+N".
     std::string KeysText(int32_t width) const;

@@ -32,6 +32,9 @@ public:
     virtual void Hover(int32_t, int32_t) {}
     // The focused item's keys: accept activates, up and down move the focus.
     virtual void HandleKeys();
+    // True while the item wants Escape for itself (a line waiting for a key), so that Escape
+    // does not leave the page.
+    virtual bool TakesEscape() const { return false; }
     virtual void Drag(int32_t, int32_t) {}
     virtual void Activate(int32_t, int32_t) {}
     // The highlight box, then the text.

@@ -134,6 +134,46 @@ TEST_F(MenuTest, ChoiceButtonsPickTheirPageFromTheUsers) {
     }
 }
 
+// Escape, and the pad's Start and Back that stand for it, leave a page the way its Back,
+// Cancel or Continue does; the main page has no way back and stays.
+TEST_F(MenuTest, EscapeLeavesAPageByItsWayBack) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> path;
+        int32_t page;
+        const char* focused;
+    };
+    const Case cases[] = {
+        {"main", {}, TMenu::PAGE_MAIN, "Play"},
+        {"options", {"Options"}, TMenu::PAGE_MAIN, "Options"},
+        {"controls", {"Options", "Controls"}, TMenu::PAGE_OPTIONS, "Controls"},
+        {"users", {"Users"}, TMenu::PAGE_MAIN, "Play"},
+        {"new user", {"Users", "New user"}, TMenu::PAGE_USERS, "New user"},
+        {"play", {"Play"}, TMenu::PAGE_MAIN, "Play"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.users = TUsers();
+        AddUsers({"Vorn"});
+        OpenMainAndSettle();
+        for (const std::string& step : c.path) {
+            Choose(step);
+        }
+        Tap(KEY_ESCAPE);
+        Settle();
+        EXPECT_EQ(PageId(), c.page);
+        EXPECT_EQ(Focused(), c.focused);
+        EXPECT_TRUE(game.events.empty());
+    }
+    // The pause closes, and the game goes on.
+    menu->OpenPause();
+    Settle();
+    Tap(KEY_ESCAPE);
+    while (Step()) {
+    }
+    EXPECT_FALSE(menu->IsOpen());
+}
+
 TEST_F(MenuTest, NewUserFormAddsTrimmedNamesAndRefusesEmptyOrTakenOnes) {
     struct Case {
         const char* what;
