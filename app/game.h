@@ -152,6 +152,7 @@ public:
 
     TTally* getTally() const { return session.tally.get(); }
     TMenu* getMenu() const { return menu.get(); }
+    TPresentation* getPresentation() const { return presentation.get(); }
     TMenuBackground* getMenuBackground() const { return menuBackground.get(); }
 
 private:

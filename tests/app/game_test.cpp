@@ -297,6 +297,63 @@ TEST_F(GameTest, TheTutorialsExitKeepsTheUsersPlaceInTheStory) {
     }
 }
 
+// Continuing resumes where the user's story stands: at a saved show, at a saved map, or, with
+// no user or no place saved, from the opening show as a new game does. Every start gives two
+// lives and forgets the items taken.
+TEST_F(GameTest, ContinuingResumesTheSavedShowOrMapAndANewGameOpensWithTheIntro) {
+    REQUIRE_PACK();
+    MakeGame();
+    Write("Presentaciones/Intro.pre", "Diapositiva { Tiempo 9 }\n");
+    Write("Presentaciones/Saved.pre",
+          "Diapositiva { Tiempo 9 }\nDiapositiva { Tiempo 9 }\nDiapositiva { Tiempo 9 }\n");
+    Write("Mapas/Saved.txt", FlatMap());
+    struct Case {
+        const char* what;
+        bool user;
+        const char* saved; // the user's place in the story
+        bool newGame;      // "New Game" rather than "Resume Game"
+        int32_t mode;
+        size_t slides; // of the show started
+        const char* map;
+    };
+    const Case cases[] = {
+        {"no user", false, "", false, TGame::MODE_PRESENTATION, 1, ""},
+        {"nothing saved", true, "", false, TGame::MODE_PRESENTATION, 1, ""},
+        {"a saved show", true, "Presentaciones\\Saved.pre", false, TGame::MODE_PRESENTATION, 3, ""},
+        {"a saved map", true, "Mapas\\Saved.txt", false, TGame::MODE_LEVEL, 0, "Mapas\\Saved.txt"},
+        {"a new game over a saved map", true, "Mapas\\Saved.txt", true, TGame::MODE_PRESENTATION, 1,
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game->users = TUsers();
+        if (c.user) {
+            game->AddUser("Vorn");
+            game->users.users[0].savedPosition = c.saved;
+        }
+        game->run.lives = 7;
+        game->run.itemTaken.fill(true);
+        if (c.newGame) {
+            game->StartNewGame();
+        } else {
+            game->ContinueGame();
+        }
+        EXPECT_EQ(game->mode, c.mode);
+        EXPECT_EQ(game->run.lives, 2);
+        EXPECT_FALSE(game->run.itemTaken[0]);
+        if (c.mode == TGame::MODE_PRESENTATION) {
+            ASSERT_NE(game->getPresentation(), nullptr);
+            EXPECT_EQ(game->getPresentation()->getSlides().size(), c.slides);
+        } else {
+            EXPECT_STREQ(game->GetMapName(), c.map);
+        }
+        if (c.user) {
+            const char* kept = game->users.users[0].savedPosition.Get();
+            EXPECT_STREQ(kept != nullptr ? kept : "", c.saved) << "moved on start";
+        }
+    }
+}
+
 TEST_F(GameTest, BonusAndFallExitsMoveOnWithoutRecordingThePosition) {
     REQUIRE_PACK();
     MakeGame();
