@@ -11,6 +11,16 @@
 
 namespace {
 
+// One row of a 24- or 32-bit picture packed into pixels of the surface's layout.
+template <typename Pixel>
+void PackRow(const uint8_t* from, int32_t fromBytes, uint8_t* to, int32_t count,
+             const TPixelFormat& format) {
+    for (int32_t x = 0; x < count; ++x, from += fromBytes) {
+        const auto pixel = static_cast<Pixel>(format.Pack(from[0], from[1], from[2]));
+        std::memcpy(to + static_cast<size_t>(x) * sizeof(Pixel), &pixel, sizeof(Pixel));
+    }
+}
+
 // No picture of this game comes near it; it keeps a damaged size from asking for gigabytes.
 constexpr int64_t MAX_SURFACE_BYTES = int64_t{256} << 20;
 
@@ -526,11 +536,19 @@ int32_t TBlitSurface::copyFromImage(const TImage& image, bool keyTransparency) {
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t* from = image.GetData() + static_cast<size_t>(y) * image.GetPitch();
         uint8_t* to = Row(y);
-        for (int32_t x = 0; x < w; ++x, from += imageBytes, to += bytes) {
-            const uint32_t red = from[0];
-            const uint32_t green = imageBytes >= 3 ? from[1] : red;
-            const uint32_t blue = imageBytes >= 3 ? from[2] : red;
-            WritePixel(to, bytes, format.Pack(red, green, blue));
+        // Colour pictures onto 32- and 16-bit surfaces, nearly all that is ever loaded, in
+        // loops the compiler can unroll; the rest pixel by pixel.
+        if (imageBytes >= 3 && bytes == 4) {
+            PackRow<uint32_t>(from, imageBytes, to, w, format);
+        } else if (imageBytes >= 3 && bytes == 2) {
+            PackRow<uint16_t>(from, imageBytes, to, w, format);
+        } else {
+            for (int32_t x = 0; x < w; ++x, from += imageBytes, to += bytes) {
+                const uint32_t red = from[0];
+                const uint32_t green = imageBytes >= 3 ? from[1] : red;
+                const uint32_t blue = imageBytes >= 3 ? from[2] : red;
+                WritePixel(to, bytes, format.Pack(red, green, blue));
+            }
         }
     }
     alphaMap.reset();
