@@ -165,10 +165,16 @@ TEST_F(ProgramTest, AMonkeyPlaysTheSameGameForASeedAndEndsCleanly) {
     if (!packFound) {
         VORN_SKIP_OR_FAIL("the content pack is not built: " << PACK_PATH);
     }
+    // The sanitizer build plays shorter games: the soak plays it for hours.
+#ifdef VORN_SANITIZED
+    const char* const steps = "2500";
+#else
+    const char* const steps = "6000";
+#endif
     std::vector<std::string> digests;
     for (const char* seed : {"11", "11", "12"}) {
         const TToolRun run = Run(
-            {"--render", "software", "--window", "--monkey", seed, "--steps", "6000", "--digest"});
+            {"--render", "software", "--window", "--monkey", seed, "--steps", steps, "--digest"});
         ASSERT_EQ(run.code, 0) << "seed " << seed << ": " << run.err;
         digests.push_back(Digest(run));
         ASSERT_FALSE(digests.back().empty()) << run.out;
