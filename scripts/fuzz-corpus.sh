@@ -122,6 +122,14 @@ for target in "${targets[@]}"; do
         name=$(basename "$file")
         [[ $name == seed-* ]] || mv "$file" "$merged/seed-$name"
     done
+    # Inputs named by hand (a fault found once, a finding) stay under their names, whatever the
+    # merge kept of them.
+    for file in "$corpus"/*; do
+        name=$(basename "$file")
+        [[ $name == seed-* ]] && continue
+        rm -f "$merged/seed-$(sha1sum "$file" | cut -c1-40)"
+        cp "$file" "$merged/$name"
+    done
     rm -rf "$corpus"
     mv "$merged" "$corpus"
     echo "$target: $(ls "$corpus" | wc -l) kept ($(du -sk "$corpus" | cut -f1) KB)"

@@ -47,10 +47,11 @@ private:
     bool canDraw() const;
     // Culling of an untransformed quad against the screen.
     bool isOffScreen(int32_t left, int32_t top, int32_t right, int32_t bottom) const;
-    // One textured quad; corners clockwise from the top-left, texture coordinates alongside.
+    // One textured quad; corners clockwise from the top-left, the wanted texture coordinates
+    // alongside.
     // On a smooth scale the coordinates move half a texel inwards, so that the texels beside
     // the region drawn (the next glyph, the texture's padding) never blend into its edges.
-    void drawQuad(const float corners[4][2], const float coords[4][2], const TColor& colour,
+    void drawQuad(const float corners[4][2], const float wanted[4][2], const TColor& colour,
                   bool blend) const;
     // Sets the texture's filter to the display's scale, when it changed.
     void followScale() const;
