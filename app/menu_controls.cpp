@@ -71,7 +71,7 @@ void TKeyItem::HandleKeys() {
         return;
     }
     for (int32_t key = KEY_A; key < KEY_ESCAPE; ++key) {
-        if (keyboard.isPressed(key) && !KeyName(key).empty()) {
+        if (keyboard.isPressed(key)) {
             Bind(key);
             return;
         }
@@ -123,22 +123,14 @@ std::string TKeyItem::KeysText(int32_t width) const {
 }
 
 void TKeyItem::Draw(int32_t x, int32_t y) {
-    DrawHighlight(x, y);
-    DrawText(x, y);
+    TMenuItem::Draw(x, y);
     TFont* font = menu->GetMessageFont();
-    if (font == nullptr) {
+    // While it waits, "Press a key" blinks twice a second in place of the keys.
+    if (font == nullptr || (waiting && std::fmod(menu->GetClock(), 0.5f) >= 0.25f)) {
         return;
     }
     const int32_t right = x + Width() - 10;
-    const int32_t room = Width() - 10 - KEYS_LEFT;
-    std::string text = KeysText(room);
-    if (waiting) {
-        // Blinks twice a second while it waits.
-        if (std::fmod(menu->GetClock(), 0.5f) >= 0.25f) {
-            return;
-        }
-        text = "Press a key";
-    }
+    const std::string text = waiting ? "Press a key" : KeysText(Width() - 10 - KEYS_LEFT);
     int32_t width = 0;
     font->Measure(&width, nullptr, "%s", text.c_str());
     if (!waiting && HasConflict()) {
