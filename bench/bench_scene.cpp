@@ -5,7 +5,9 @@
 //   vs_SDL_RLE  SDL2 drawing the same pictures at the same places (SDL_BlitSurface with its RLE
 //               acceleration on, SDL_SetSurfaceRLE) over ours;
 //   vs_per_pixel our own frame with the alpha maps blended pixel by pixel (no run coding) over
-//               the run-coded one.
+//               the run-coded one;
+//   vs_whole     our own frame with every drawing drawn whole (nothing left out for what later
+//               opaque drawings cover) over the usual one.
 // Then the tutorial replayed headless by the game program (--fast, SDL's dummy video) as a
 // multiple of real time. The pack and the program are the build's; without them those parts
 // are skipped with a note.
@@ -321,7 +323,7 @@ void TutorialFrame(benchmark::State& state) {
         return std::chrono::duration<double>(b - a).count();
     };
     const size_t positions = scene->cameras.size();
-    double ours = 0, sdl = 0, copy = 0, perPixel = 0;
+    double ours = 0, sdl = 0, copy = 0, perPixel = 0, whole = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         for (size_t i = 0; i < positions; ++i) {
@@ -343,15 +345,23 @@ void TutorialFrame(benchmark::State& state) {
         }
         screen.setAlphaRuns(true);
         const auto t4 = Clock::now();
+        scene->display->getFrameQueue().setHiding(false);
+        for (size_t i = 0; i < positions; ++i) {
+            DrawOurs(*scene, i);
+        }
+        scene->display->getFrameQueue().setHiding(true);
+        const auto t5 = Clock::now();
         ours += seconds(t0, t1);
         sdl += seconds(t1, t2);
         copy += seconds(t2, t3);
         perPixel += seconds(t3, t4);
+        whole += seconds(t4, t5);
         state.SetIterationTime(seconds(t0, t1) / static_cast<double>(positions));
     }
     state.counters["memcpys"] = ours / copy;
     state.counters["vs_SDL_RLE"] = sdl / ours;
     state.counters["vs_per_pixel"] = perPixel / ours;
+    state.counters["vs_whole"] = whole / ours;
     state.counters["frame_us"] = ours / static_cast<double>(state.iterations() * positions) * 1e6;
     // The last position's frames, for the sanity figure.
     DrawOurs(*scene, positions - 1);

@@ -2,6 +2,7 @@
 // runs beside mixed pixels are folded into the mixed run around them.
 #include "engine/display/software/alpha_runs.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -60,6 +61,8 @@ void GrowMixedRuns(std::vector<std::pair<TAlphaRuns::Kind, int32_t>>& row, int32
 
 void TAlphaRuns::reset() {
     runs.clear();
+    runStart.clear();
+    solidRows.clear();
     rowStart.clear();
     codedWidth = 0;
     codedHeight = 0;
@@ -68,11 +71,12 @@ void TAlphaRuns::reset() {
     anyMixed = false;
 }
 
-void TAlphaRuns::add(Kind kind, int32_t length) {
+void TAlphaRuns::add(Kind kind, int32_t x, int32_t length) {
     if (runs.size() > rowStart.back() && (runs.back() & 3u) == kind) {
         runs.back() += static_cast<uint32_t>(length) << 2;
     } else {
         runs.push_back(static_cast<uint32_t>(length) << 2 | kind);
+        runStart.push_back(x);
     }
     anyClear = anyClear || kind == CLEAR;
     anySolid = anySolid || kind == SOLID;
@@ -118,9 +122,42 @@ void TAlphaRuns::build(const uint8_t* opacity, int32_t width, int32_t height, pt
         }
         GrowMixedRuns(coded, step);
         rowStart.push_back(static_cast<uint32_t>(runs.size()));
+        int32_t x = 0;
         for (const auto& [kind, length] : coded) {
-            add(kind, length);
+            add(kind, x, length);
+            x += length;
         }
     }
     rowStart.push_back(static_cast<uint32_t>(runs.size()));
+}
+
+const TAlphaRuns::TStretch* TAlphaRuns::longestSolid(int32_t x1, int32_t y1, int32_t x2,
+                                                     int32_t y2) const {
+    // A few pictures share a coding (an atlas page); more rectangles than this means they
+    // are not the same frame after frame.
+    constexpr size_t KEPT = 256;
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, codedWidth);
+    y2 = std::min(y2, codedHeight);
+    for (const TSolidRows& known : solidRows) {
+        if (known.x1 == x1 && known.y1 == y1 && known.x2 == x2 && known.y2 == y2) {
+            return known.rows.data();
+        }
+    }
+    if (solidRows.size() >= KEPT) {
+        solidRows.clear();
+    }
+    TSolidRows& made = solidRows.emplace_back();
+    made = {x1, y1, x2, y2, {}};
+    made.rows.resize(static_cast<size_t>(std::max(y2 - y1, 0)));
+    for (int32_t y = y1; y < y2 && x1 < x2; ++y) {
+        TStretch& longest = made.rows[static_cast<size_t>(y - y1)];
+        eachRun(y, x1, x2, [&](Kind kind, int32_t x, int32_t count) {
+            if (kind == SOLID && count > longest.x2 - longest.x1) {
+                longest = {x, x + count};
+            }
+        });
+    }
+    return made.rows.data();
 }

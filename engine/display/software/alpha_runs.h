@@ -4,6 +4,7 @@
 // most of a frame.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -44,32 +45,70 @@ public:
                             : int64_t{codedWidth} * codedHeight / static_cast<int64_t>(runs.size());
     }
 
+    // The runs of a row from the one that holds a given column on: codes (length << 2 | kind)
+    // and the columns they start at, up to end.
+    struct TRowRuns {
+        const uint32_t* code;
+        const int32_t* start;
+        const uint32_t* end;
+    };
+    // Row y from the run holding column x. Pictures packed side by side share rows, so this
+    // searches rather than walks from the row's first run.
+    TRowRuns rowFrom(int32_t y, int32_t x) const {
+        const size_t first = rowStart[static_cast<size_t>(y)];
+        const size_t last = rowStart[static_cast<size_t>(y) + 1];
+        const int32_t* starts = runStart.data();
+        size_t i = first;
+        if (first != last) {
+            i = static_cast<size_t>(std::upper_bound(starts + first, starts + last, x) - starts) -
+                1;
+        }
+        return {runs.data() + i, starts + i, runs.data() + last};
+    }
+    static Kind CodeKind(uint32_t code) { return static_cast<Kind>(code & 3u); }
+    static int32_t CodeLength(uint32_t code) { return static_cast<int32_t>(code >> 2); }
+
+    // A stretch of columns, x2 exclusive; empty when x1 >= x2.
+    struct TStretch {
+        int32_t x1 = 0;
+        int32_t x2 = 0;
+    };
+    // The longest solid run of each row of a rectangle of the coding (columns x1 to x2, rows y1
+    // to y2, both cut to the coding), cut to those columns: one stretch per row from y1. Worked
+    // out on the first request for a rectangle and kept with the coding, since a picture is
+    // drawn from the same rectangle frame after frame.
+    const TStretch* longestSolid(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const;
+
     // Calls piece(kind, x, count) for each run of row y cut to the columns x1 to x2 (x2
     // exclusive), left to right. x1 and x2 must lie within the row.
     template <typename Piece>
     void eachRun(int32_t y, int32_t x1, int32_t x2, Piece piece) const {
-        const uint32_t* run = runs.data() + rowStart[static_cast<size_t>(y)];
-        const uint32_t* end = runs.data() + rowStart[static_cast<size_t>(y) + 1];
-        int32_t x = 0;
-        for (; run != end && x < x2; ++run) {
-            const int32_t length = static_cast<int32_t>(*run >> 2);
-            const int32_t next = x + length;
+        TRowRuns row = rowFrom(y, x1);
+        for (; row.code != row.end && *row.start < x2; ++row.code, ++row.start) {
+            const int32_t x = *row.start;
+            const int32_t next = x + CodeLength(*row.code);
             const int32_t from = x < x1 ? x1 : x;
             const int32_t to = next < x2 ? next : x2;
             if (from < to) {
-                piece(static_cast<Kind>(*run & 3u), from, to - from);
+                piece(CodeKind(*row.code), from, to - from);
             }
-            x = next;
         }
     }
 
 private:
-    void add(Kind kind, int32_t length);
+    void add(Kind kind, int32_t x, int32_t length);
 
     std::vector<uint32_t> runs;     // per run: length << 2 | kind
+    std::vector<int32_t> runStart;  // per run: the column it starts at
     std::vector<uint32_t> rowStart; // index of each row's first run; one more for the end
     int32_t codedWidth = 0;
     int32_t codedHeight = 0;
+    struct TSolidRows {
+        int32_t x1, y1, x2, y2;
+        std::vector<TStretch> rows;
+    };
+    // Rectangles asked of longestSolid; forgotten when the coding changes or when too many.
+    mutable std::vector<TSolidRows> solidRows;
     bool anyClear = false;
     bool anySolid = false;
     bool anyMixed = false;

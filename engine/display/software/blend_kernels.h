@@ -6,6 +6,7 @@
 // the same values, so every processor draws the same picture.
 #pragma once
 
+#include "engine/display/software/alpha_runs.h"
 #include "engine/display/software/pixel_format.h"
 
 #include <cstddef>
@@ -34,6 +35,11 @@ struct TBlitRows {
 // constants once rather than once per row. Arguments a job does not use are ignored.
 using TRowsKernel = void (*)(const TBlitRows& rows, uint32_t alpha, uint32_t key);
 
+// An alpha-map rectangle walked by the map's runs: clear runs skipped, solid ones copied, mixed
+// ones blended. The rectangle's first pixel is column x, row y of the coded map. One call for
+// the whole rectangle, so that a run costs a few instructions rather than a call.
+using TRunsKernel = void (*)(const TBlitRows& rows, const TAlphaRuns& runs, int32_t x, int32_t y);
+
 // One loop per job and pixel layout. Counts are pixels; rows never overlap.
 struct TBlendKernels {
     TSimdLevel level;
@@ -61,6 +67,8 @@ struct TBlendKernels {
     TRowsKernel keyedCopyRows16;
     // A plain copy of rows that do not overlap; here width counts bytes, not pixels.
     TRowsKernel copyRows;
+    TRunsKernel alphaRunRows32;
+    TRunsKernel alphaRunRows565;
 };
 
 // The loops of a level; a level above what the processor runs gives the best one it does.

@@ -51,31 +51,69 @@ void RowsWithOpacity(const TBlitRows& rows, uint32_t /*alpha*/, uint32_t /*key*/
 // on them.
 constexpr int32_t SHORT_ROW_BYTES = 256;
 
+// bytes bytes copied inline in steps of Chunk (a vector type) when short, by the library when
+// long.
+template <typename Chunk>
+inline void CopyBytes(uint8_t* dst, const uint8_t* src, int32_t bytes) {
+    if (bytes > SHORT_ROW_BYTES) {
+        std::memcpy(dst, src, static_cast<size_t>(bytes));
+        return;
+    }
+    constexpr int32_t STEP = sizeof(Chunk);
+    int32_t i = 0;
+    for (; i + STEP <= bytes; i += STEP) {
+        Chunk chunk;
+        std::memcpy(&chunk, src + i, STEP);
+        std::memcpy(dst + i, &chunk, STEP);
+    }
+    if (i < bytes) {
+        std::memcpy(dst + i, src + i, static_cast<size_t>(bytes - i));
+    }
+}
+
+// Rows walked by an alpha map's runs (TRunsKernel): solid runs copied in steps of Chunk, mixed
+// ones blended by ROW.
+template <typename Pixel, void (*ROW)(Pixel*, const Pixel*, const uint8_t*, int32_t),
+          typename Chunk>
+void RowsByRuns(const TBlitRows& rows, const TAlphaRuns& runs, int32_t x1, int32_t y1) {
+    uint8_t* dst = rows.dst;
+    const uint8_t* src = rows.src;
+    const uint8_t* opacity = rows.opacity;
+    const int32_t x2 = x1 + rows.width;
+    for (int32_t y = y1; y < y1 + rows.height; ++y) {
+        TAlphaRuns::TRowRuns row = runs.rowFrom(y, x1);
+        for (; row.code != row.end && *row.start < x2; ++row.code, ++row.start) {
+            const TAlphaRuns::Kind kind = TAlphaRuns::CodeKind(*row.code);
+            if (kind == TAlphaRuns::CLEAR) {
+                continue;
+            }
+            const int32_t from = *row.start < x1 ? x1 : *row.start;
+            const int32_t next = *row.start + TAlphaRuns::CodeLength(*row.code);
+            const int32_t count = (next < x2 ? next : x2) - from;
+            const ptrdiff_t column = from - x1;
+            if (kind == TAlphaRuns::SOLID) {
+                std::memcpy(dst + column * static_cast<ptrdiff_t>(sizeof(Pixel)),
+                            src + column * static_cast<ptrdiff_t>(sizeof(Pixel)),
+                            static_cast<size_t>(count) * sizeof(Pixel));
+            } else {
+                ROW(reinterpret_cast<Pixel*>(dst) + column,
+                    reinterpret_cast<const Pixel*>(src) + column, opacity + column, count);
+            }
+        }
+        dst += rows.dstPitch;
+        src += rows.srcPitch;
+        opacity += rows.opacityPitch;
+    }
+}
+
 // Rows copied as they are; width counts bytes. Short rows are copied inline in steps of Chunk
 // bytes (a vector type), so a small sprite does not pay a library call per row.
 template <typename Chunk>
 void CopyRows(const TBlitRows& rows, uint32_t /*alpha*/, uint32_t /*key*/) {
     uint8_t* dst = rows.dst;
     const uint8_t* src = rows.src;
-    if (rows.width > SHORT_ROW_BYTES) {
-        for (int32_t y = rows.height; y > 0; --y) {
-            std::memcpy(dst, src, static_cast<size_t>(rows.width));
-            dst += rows.dstPitch;
-            src += rows.srcPitch;
-        }
-        return;
-    }
-    constexpr int32_t STEP = sizeof(Chunk);
     for (int32_t y = rows.height; y > 0; --y) {
-        int32_t i = 0;
-        for (; i + STEP <= rows.width; i += STEP) {
-            Chunk chunk;
-            std::memcpy(&chunk, src + i, STEP);
-            std::memcpy(dst + i, &chunk, STEP);
-        }
-        if (i < rows.width) {
-            std::memcpy(dst + i, src + i, static_cast<size_t>(rows.width - i));
-        }
+        CopyBytes<Chunk>(dst, src, rows.width);
         dst += rows.dstPitch;
         src += rows.srcPitch;
     }

@@ -542,29 +542,68 @@ VORN_AVX2 inline void Avx2KeyedCopy16(uint16_t* dst, const uint16_t* src, int32_
     }
 }
 
-VORN_AVX2 void Avx2CopyRows(const TBlitRows& rows, uint32_t alpha, uint32_t key) {
-    if (rows.width > SHORT_ROW_BYTES) {
-        CopyRows<uint64_t>(rows, alpha, key); // long rows go to the library's copy
+// bytes bytes copied in 32-byte steps when short, by the library when long.
+VORN_AVX2 inline void Avx2CopyBytes(uint8_t* dst, const uint8_t* src, int32_t bytes) {
+    if (bytes > SHORT_ROW_BYTES) {
+        std::memcpy(dst, src, static_cast<size_t>(bytes));
         return;
     }
+    int32_t i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
+    }
+    if (i + 16 <= bytes) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+        i += 16;
+    }
+    if (i < bytes) {
+        std::memcpy(dst + i, src + i, static_cast<size_t>(bytes - i));
+    }
+}
+
+VORN_AVX2 void Avx2CopyRows(const TBlitRows& rows, uint32_t /*alpha*/, uint32_t /*key*/) {
     uint8_t* dst = rows.dst;
     const uint8_t* src = rows.src;
     for (int32_t y = rows.height; y > 0; --y) {
-        int32_t i = 0;
-        for (; i + 32 <= rows.width; i += 32) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)));
-        }
-        if (i + 16 <= rows.width) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
-            i += 16;
-        }
-        if (i < rows.width) {
-            std::memcpy(dst + i, src + i, static_cast<size_t>(rows.width - i));
+        Avx2CopyBytes(dst, src, rows.width);
+        dst += rows.dstPitch;
+        src += rows.srcPitch;
+    }
+}
+
+// RowsByRuns with the AVX2 copy and blend inlined.
+template <typename Pixel, void (*ROW)(Pixel*, const Pixel*, const uint8_t*, int32_t)>
+VORN_AVX2 void Avx2RowsByRuns(const TBlitRows& rows, const TAlphaRuns& runs, int32_t x1,
+                              int32_t y1) {
+    uint8_t* dst = rows.dst;
+    const uint8_t* src = rows.src;
+    const uint8_t* opacity = rows.opacity;
+    const int32_t x2 = x1 + rows.width;
+    for (int32_t y = y1; y < y1 + rows.height; ++y) {
+        TAlphaRuns::TRowRuns row = runs.rowFrom(y, x1);
+        for (; row.code != row.end && *row.start < x2; ++row.code, ++row.start) {
+            const TAlphaRuns::Kind kind = TAlphaRuns::CodeKind(*row.code);
+            if (kind == TAlphaRuns::CLEAR) {
+                continue;
+            }
+            const int32_t from = *row.start < x1 ? x1 : *row.start;
+            const int32_t next = *row.start + TAlphaRuns::CodeLength(*row.code);
+            const int32_t count = (next < x2 ? next : x2) - from;
+            const ptrdiff_t column = from - x1;
+            if (kind == TAlphaRuns::SOLID) {
+                std::memcpy(dst + column * static_cast<ptrdiff_t>(sizeof(Pixel)),
+                            src + column * static_cast<ptrdiff_t>(sizeof(Pixel)),
+                            static_cast<size_t>(count) * sizeof(Pixel));
+            } else {
+                ROW(reinterpret_cast<Pixel*>(dst) + column,
+                    reinterpret_cast<const Pixel*>(src) + column, opacity + column, count);
+            }
         }
         dst += rows.dstPitch;
         src += rows.srcPitch;
+        opacity += rows.opacityPitch;
     }
 }
 
@@ -587,6 +626,8 @@ const TBlendKernels SSE2_KERNELS = {
     RowsWithOpacity<uint16_t, Sse2AlphaMap565>,
     RowsOfOne<uint16_t, Sse2KeyedCopy16, true>,
     CopyRows<__m128i>,
+    RowsByRuns<uint32_t, Sse2AlphaMap32, __m128i>,
+    RowsByRuns<uint16_t, Sse2AlphaMap565, __m128i>,
 };
 
 const TBlendKernels AVX2_KERNELS = {
@@ -608,6 +649,8 @@ const TBlendKernels AVX2_KERNELS = {
     Avx2RowsWithOpacity<uint16_t, Avx2AlphaMap565>,
     Avx2RowsOfOne<uint16_t, Avx2KeyedCopy16, true>,
     Avx2CopyRows,
+    Avx2RowsByRuns<uint32_t, Avx2AlphaMap32>,
+    Avx2RowsByRuns<uint16_t, Avx2AlphaMap565>,
 };
 
 } // namespace

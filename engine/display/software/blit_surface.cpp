@@ -444,17 +444,9 @@ void TBlitSurface::blitRuns(const TBlitRows& rows, const TRect& src) {
         return;
     }
     if (format.code == TPixelFormat::RGB565) {
-        EachRun(runs, rows, src, bytes,
-                [&](uint8_t* to, const uint8_t* from, const uint8_t* opacity, int32_t count) {
-                    loops.alphaMap565(reinterpret_cast<uint16_t*>(to),
-                                      reinterpret_cast<const uint16_t*>(from), opacity, count);
-                });
+        loops.alphaRunRows565(rows, runs, src.x1, src.y1);
     } else if (format.IsXrgb8888()) {
-        EachRun(runs, rows, src, bytes,
-                [&](uint8_t* to, const uint8_t* from, const uint8_t* opacity, int32_t count) {
-                    loops.alphaMap32(reinterpret_cast<uint32_t*>(to),
-                                     reinterpret_cast<const uint32_t*>(from), opacity, count);
-                });
+        loops.alphaRunRows32(rows, runs, src.x1, src.y1);
     } else if (format.code == TPixelFormat::RGB555) {
         EachRun(runs, rows, src, bytes,
                 [&](uint8_t* to, const uint8_t* from, const uint8_t* opacity, int32_t count) {

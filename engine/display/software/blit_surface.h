@@ -170,9 +170,11 @@ public:
     // Takes the map and codes its runs.
     void setAlphaMap(std::unique_ptr<TAlphaMap> map);
 
-private:
-    // The common clipping of every blit; false when nothing remains.
+    // The common clipping of every blit from this surface: src and (x, y) cut to this surface,
+    // its clip rectangle and dst; false when nothing remains.
     bool clipBlit(const TBlitSurface& dst, int32_t& x, int32_t& y, TRect& src) const;
+
+private:
     // The rows of a clipped blit of src to (x, y) on dst, without an alpha map.
     TBlitRows rowsFor(TBlitSurface& dst, int32_t x, int32_t y, const TRect& src);
     // blitAlphaMap's rows by the runs of the map: clear runs skipped, solid ones copied, mixed

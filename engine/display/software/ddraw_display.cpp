@@ -44,6 +44,7 @@ TDDrawDisplay::TDDrawDisplay(TFileSystem& fileSystem, const char* title, int32_t
 }
 
 TDDrawDisplay::~TDDrawDisplay() {
+    queue.drop(); // nothing more is shown
     // Surfaces still reach the screen while they are freed.
     releaseCache();
     screen.release();
@@ -55,7 +56,7 @@ TSurface* TDDrawDisplay::loadSurface(const char* name) {
 }
 
 void TDDrawDisplay::present() {
-    settleClear();
+    settle();
     screen.setVerticalSync(verticalSync);
     // A frame that cannot be shown is simply missed.
     screen.present(0);
@@ -70,7 +71,7 @@ void TDDrawDisplay::setFullScreen(bool value) {
     const int32_t w = back != nullptr ? back->getWidth() : width;
     const int32_t h = back != nullptr ? back->getHeight() : height;
     const int32_t bits = screen.getPixelFormat().bitsPerPixel;
-    settleClear();
+    settle();
     releaseDevices();
     TWindowDisplay::setFullScreen(value);
     // After a switch both modes set up without the software flag; render mode Software keeps
@@ -92,7 +93,7 @@ bool TDDrawDisplay::beginFrame() {
 }
 
 void TDDrawDisplay::endFrame() {
-    settleClear();
+    settle();
     TBlitSurface* back = screen.getBackBuffer();
     if (back != nullptr && (back->getFlags() & TBlitSurface::FLAG_LOCKED) != 0) {
         back->unlock();
@@ -101,63 +102,22 @@ void TDDrawDisplay::endFrame() {
 
 void TDDrawDisplay::clear(const TColor& colour) {
     lastClear = colour;
-    if (screen.getBackBuffer() != nullptr) {
-        owedPixel = screen.getPixelFormat().ColourToPixel(colour);
-        clearOwed = true;
+    if (const TBlitSurface* back = screen.getBackBuffer()) {
+        queue.fill({0, 0, back->getWidth(), back->getHeight()},
+                   screen.getPixelFormat().ColourToPixel(colour));
     }
 }
 
-void TDDrawDisplay::settleClear() const {
-    if (!clearOwed) {
-        return;
-    }
-    clearOwed = false;
+void TDDrawDisplay::settle() const {
     if (TBlitSurface* back = screen.getBackBuffer()) {
-        back->clear(owedPixel);
+        queue.settle(*back);
+    } else {
+        queue.drop();
     }
-}
-
-void TDDrawDisplay::beforeBlit(const TBlitSurface& source, int32_t x, int32_t y, const TRect& src,
-                               bool opaqueCopy) {
-    if (!clearOwed) {
-        return;
-    }
-    TBlitSurface* back = screen.getBackBuffer();
-    // A blit that would fail (lost or empty surfaces, another layout) copies nothing.
-    const bool copyWorks = back != nullptr && !back->isLost() && !source.isLost() &&
-                           source.getPixels() != nullptr &&
-                           source.getFormat().bitsPerPixel == back->getFormat().bitsPerPixel;
-    if (!copyWorks || !opaqueCopy) {
-        settleClear();
-        return;
-    }
-    // The rectangle the copy overwrites: the part of the source that exists, placed as the
-    // blit places it, cut by the clipping rectangle the blit uses and by the buffer. Only the
-    // rest of the buffer needs the clear.
-    const TRect& clip = source.getClipRect();
-    const int64_t left = int64_t{x} + std::max(0, src.x1) - src.x1;
-    const int64_t top = int64_t{y} + std::max(0, src.y1) - src.y1;
-    const int64_t right = left + std::min(src.x2, source.getWidth()) - std::max(0, src.x1);
-    const int64_t bottom = top + std::min(src.y2, source.getHeight()) - std::max(0, src.y1);
-    const int32_t w = back->getWidth();
-    const int32_t h = back->getHeight();
-    const auto x1 = static_cast<int32_t>(std::max({left, int64_t{clip.x1}, int64_t{0}}));
-    const auto y1 = static_cast<int32_t>(std::max({top, int64_t{clip.y1}, int64_t{0}}));
-    const auto x2 = static_cast<int32_t>(std::min({right, int64_t{clip.x2}, int64_t{w}}));
-    const auto y2 = static_cast<int32_t>(std::min({bottom, int64_t{clip.y2}, int64_t{h}}));
-    if (x2 <= x1 || y2 <= y1) {
-        settleClear();
-        return;
-    }
-    clearOwed = false;
-    back->fillRect(0, 0, w, y1, owedPixel);
-    back->fillRect(0, y2, w, h, owedPixel);
-    back->fillRect(0, y1, x1, y2, owedPixel);
-    back->fillRect(x2, y1, w, y2, owedPixel);
 }
 
 void TDDrawDisplay::drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const TColor& colour) {
-    settleClear();
+    settle();
     TBlitSurface* back = screen.getBackBuffer();
     if (back == nullptr) {
         return;
@@ -173,7 +133,6 @@ void TDDrawDisplay::drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, con
 }
 
 void TDDrawDisplay::fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const TColor& colour) {
-    settleClear();
     TBlitSurface* back = screen.getBackBuffer();
     if (back == nullptr || !(colour.a > 0.0f)) {
         return;
@@ -190,19 +149,19 @@ void TDDrawDisplay::fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, con
         const TColor mixed{a * colour.r + (1.0f - a) * lastClear.r,
                            a * colour.g + (1.0f - a) * lastClear.g,
                            a * colour.b + (1.0f - a) * lastClear.b, 1.0f};
-        back->fillRect(left, top, right, bottom, format.ColourToPixel(mixed));
+        queue.fill({left, top, right, bottom}, format.ColourToPixel(mixed));
         return;
     }
     if (colour.isOpaque()) {
-        back->fillRect(left, top, right, bottom, format.ColourToPixel(colour));
+        queue.fill({left, top, right, bottom}, format.ColourToPixel(colour));
         return;
     }
     const int32_t a = colour.a >= 1.0f ? 255 : static_cast<int32_t>(colour.a * 255.0f);
-    back->blendRect(left, top, right, bottom, format.ColourToPixel(colour), a);
+    queue.blend({left, top, right, bottom}, format.ColourToPixel(colour), a);
 }
 
 bool TDDrawDisplay::readBackBuffer(TImage& picture) const {
-    settleClear();
+    settle();
     const TBlitSurface* back = screen.getBackBuffer();
     if (back == nullptr || !picture.Create(back->getWidth(), back->getHeight(), 24)) {
         return false;

@@ -5,6 +5,7 @@
 
 #include "engine/display/software/blit_surface.h"
 #include "engine/display/software/ddraw_screen.h"
+#include "engine/display/software/frame_queue.h"
 #include "engine/display/window_display.h"
 
 #include <memory>
@@ -35,11 +36,13 @@ public:
     void fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const TColor& colour) override;
 
     bool isSoftware() const { return software; }
-    // The screen, its back buffer holding every drawing so far (a clear still owed is made).
+    // The screen, its back buffer holding every drawing so far (those held back are made).
     TDDrawScreen& getScreen() {
-        settleClear();
+        settle();
         return screen;
     }
+    // The drawings held back until the back buffer is needed (tests and benchmarks).
+    TFrameQueue& getFrameQueue() { return queue; }
     const TColor& getLastClear() const { return lastClear; }
     // The back buffer as a 24-bit image (channels widened to 8 bits); false without one.
     bool readBackBuffer(TImage& image) const;
@@ -48,20 +51,15 @@ public:
 private:
     friend class TDDrawSurface;
 
-    // A clear is owed to the back buffer until the next drawing. When that drawing is an opaque
-    // copy (the sky of most maps), only the part of the buffer it does not overwrite is
-    // cleared; anything else gets the whole clear first.
-    void settleClear() const;
-    // Called by a surface before it copies or blends src to (x, y): opaqueCopy tells whether
-    // every pixel is copied as it is.
-    void beforeBlit(const TBlitSurface& source, int32_t x, int32_t y, const TRect& src,
-                    bool opaqueCopy);
+    // Makes the drawings held back. Clears, fills and blits wait in the queue until the back
+    // buffer is needed (lines, quads, reading it, presenting it, a picture going away), so that
+    // what later opaque drawings overwrite is never drawn.
+    void settle() const;
 
     TDDrawScreen screen;
     bool software;
     TColor lastClear{0.0f, 0.0f, 0.0f, 1.0f};
-    mutable bool clearOwed = false;
-    uint32_t owedPixel = 0;
+    mutable TFrameQueue queue;
 };
 
 class TDDrawSurface : public TSurface {

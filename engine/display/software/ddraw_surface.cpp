@@ -35,7 +35,9 @@ TDDrawSurface::TDDrawSurface(TDDrawDisplay& display, const char* name)
     load();
 }
 
-TDDrawSurface::~TDDrawSurface() = default;
+TDDrawSurface::~TDDrawSurface() {
+    owner.settle(); // drawings of this picture still held back are made while it exists
+}
 
 void TDDrawSurface::load() {
     const char* name = getName() != nullptr ? getName() : "";
@@ -51,6 +53,7 @@ void TDDrawSurface::load() {
 }
 
 void TDDrawSurface::fillPictures(const TImage& decoded) {
+    owner.settle();
     const char* name = getName() != nullptr ? getName() : "";
     auto picture = std::make_unique<TBlitSurface>(owner.screen);
     const uint16_t kind = owner.isSoftware() ? MEMORY_SYSTEM : MEMORY_VIDEO_OR_SYSTEM;
@@ -78,6 +81,7 @@ void TDDrawSurface::reload() {
     if (!stream || !decoded.Load(*stream) || !image) {
         return;
     }
+    owner.settle();
     image->copyFromImage(decoded, !owner.isSoftware());
     if (mirrored) {
         mirrored->copyFromImage(decoded, !owner.isSoftware());
@@ -86,6 +90,7 @@ void TDDrawSurface::reload() {
 }
 
 void TDDrawSurface::releaseDevice() {
+    owner.settle();
     mirrored.reset();
     image.reset();
 }
@@ -108,39 +113,26 @@ void TDDrawSurface::prepareMirror() {
 
 void TDDrawSurface::blitWithAlpha(TBlitSurface& source, int32_t x, int32_t y, const TRect& src,
                                   float alpha, bool region) {
-    TBlitSurface* back = owner.screen.getBackBuffer();
-    if (back == nullptr) {
+    if (owner.screen.getBackBuffer() == nullptr) {
         return;
     }
-    const TAlphaMap* map = source.getAlphaMap();
-    const bool mapped = map != nullptr;
-    // Whether blitOpaque or blitAlphaMap would copy every pixel as it is.
-    const bool copies = !source.hasColourKey();
-    const bool mapCopies = map != nullptr &&
-                           map->runs.matches(source.getWidth(), source.getHeight()) &&
-                           !map->runs.hasClear() && !map->runs.hasMixed();
+    TFrameQueue& queue = owner.queue;
+    const bool mapped = source.getAlphaMap() != nullptr;
     if (alpha == 1.0f) {
-        owner.beforeBlit(source, x, y, src, mapped ? mapCopies : copies);
-        if (mapped) {
-            source.blitAlphaMap(*back, x, y, src);
-        } else {
-            source.blitOpaque(*back, x, y, src);
-        }
+        queue.blit(mapped ? TFrameQueue::ALPHA_MAP : TFrameQueue::COPY, source, x, y, src);
         return;
     }
     if (!owner.isSoftware()) {
         // Render mode DDraw never blends a sprite: it is either dropped or drawn opaquely.
         if (alpha > 0.5f) {
-            owner.beforeBlit(source, x, y, src, copies);
-            source.blitOpaque(*back, x, y, src);
+            queue.blit(TFrameQueue::COPY, source, x, y, src);
         }
         return;
     }
     if (mapped) {
         // The alpha map carries the blending; the alpha value only decides visibility.
         if (alpha > 0.5f) {
-            owner.beforeBlit(source, x, y, src, mapCopies);
-            source.blitAlphaMap(*back, x, y, src);
+            queue.blit(TFrameQueue::ALPHA_MAP, source, x, y, src);
         }
         return;
     }
@@ -150,11 +142,9 @@ void TDDrawSurface::blitWithAlpha(TBlitSurface& source, int32_t x, int32_t y, co
     }
     const int32_t a = scaled >= 65536.0f ? 65536 : static_cast<int32_t>(scaled);
     if (a < 255 || region) {
-        owner.beforeBlit(source, x, y, src, false);
-        source.blitConstantAlpha(*back, x, y, src, a);
+        queue.blit(TFrameQueue::CONSTANT_ALPHA, source, x, y, src, a);
     } else {
-        owner.beforeBlit(source, x, y, src, copies);
-        source.blitOpaque(*back, x, y, src);
+        queue.blit(TFrameQueue::COPY, source, x, y, src);
     }
 }
 

@@ -122,6 +122,48 @@ TEST(AlphaRuns, ClippedRowsAreCutAtTheEdges) {
     EXPECT_FALSE(runs.matches(60, 2));
 }
 
+// The frame queue asks for the longest solid run of each row of a picture's rectangle, once
+// per rectangle: the answer must be cut to the rectangle and follow a new coding.
+TEST(AlphaRuns, LongestSolidRunsAreCutToTheRectangleAndFollowTheCoding) {
+    const std::vector<uint8_t> rows[] = {
+        Row({{20, 255}, {20, 0}, {30, 255}}), // two solid runs, the second longer
+        Row({{70, 100}}),                     // none
+        Row({{10, 0}, {60, 255}}),
+    };
+    std::vector<uint8_t> opacity;
+    for (const std::vector<uint8_t>& row : rows) {
+        opacity.insert(opacity.end(), row.begin(), row.end());
+    }
+    TAlphaRuns runs;
+    runs.build(opacity.data(), 70, 3, 70);
+    struct Case {
+        TRect rect;
+        std::vector<std::pair<int32_t, int32_t>> expected; // per row from the rectangle's top
+    };
+    const Case cases[] = {
+        {{0, 0, 70, 3}, {{40, 70}, {0, 0}, {10, 70}}},
+        {{0, 0, 35, 3}, {{0, 20}, {0, 0}, {10, 35}}}, // the longer run is outside
+        {{15, 0, 45, 1}, {{15, 20}}},                 // cut at both sides: the longer piece
+        {{-10, 2, 500, 9}, {{10, 70}}},               // cut to the coding
+    };
+    for (const Case& c : cases) {
+        const TAlphaRuns::TStretch* found =
+            runs.longestSolid(c.rect.x1, c.rect.y1, c.rect.x2, c.rect.y2);
+        for (size_t i = 0; i < c.expected.size(); ++i) {
+            const bool none = found[i].x1 >= found[i].x2;
+            const std::pair<int32_t, int32_t> stretch =
+                none ? std::pair{0, 0} : std::pair{found[i].x1, found[i].x2};
+            EXPECT_EQ(stretch, c.expected[i]) << c.rect.x1 << ".." << c.rect.x2 << " row " << i;
+        }
+    }
+    // Asked again after the map changed: the new coding's runs.
+    std::fill(opacity.begin(), opacity.end(), uint8_t{255});
+    runs.build(opacity.data(), 70, 3, 70);
+    const TAlphaRuns::TStretch* found = runs.longestSolid(0, 0, 70, 3);
+    EXPECT_EQ(found[1].x1, 0);
+    EXPECT_EQ(found[1].x2, 70);
+}
+
 namespace {
 
 // The plain per-pixel rule, one pixel at a time with its own clipping: the picture every run
@@ -241,7 +283,7 @@ TEST(AlphaRuns, BlitsMatchThePlainPerPixelRule) {
     };
     std::mt19937 random(2024);
     for (const Layout& layout : layouts) {
-        for (TSimdLevel level : {TSimdLevel::SCALAR, DetectSimdLevel()}) {
+        for (TSimdLevel level : {TSimdLevel::SCALAR, TSimdLevel::SSE2, DetectSimdLevel()}) {
             auto screen = MakeScreen(layout.format, SCREEN_W, SCREEN_H);
             screen->setSimdLevel(level);
             for (const Shape& shape : shapes) {
