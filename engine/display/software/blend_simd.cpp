@@ -368,8 +368,9 @@ VORN_AVX2 inline void Avx2ConstantAlphaKeyed32(uint32_t* dst, const uint32_t* sr
     }
 }
 
-VORN_AVX2 inline void Avx2AlphaMap32(uint32_t* dst, const uint32_t* src, const uint8_t* opacity,
-                                     int32_t count) {
+template <bool SKIP_UNIFORM>
+VORN_AVX2 inline void Avx2AlphaMapLoop32(uint32_t* dst, const uint32_t* src,
+                                         const uint8_t* opacity, int32_t count) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i full = _mm256_set1_epi32(255);
     // Opacity byte i to the four channel words of pixel i, in the order of Blend8's unpacks:
@@ -382,11 +383,11 @@ VORN_AVX2 inline void Avx2AlphaMap32(uint32_t* dst, const uint32_t* src, const u
     for (; i + 8 <= count; i += 8) {
         uint64_t eight = 0;
         std::memcpy(&eight, opacity + i, 8);
-        if (eight == 0) {
+        if (SKIP_UNIFORM && eight == 0) {
             continue;
         }
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        if (eight == ~uint64_t{0}) {
+        if (SKIP_UNIFORM && eight == ~uint64_t{0}) {
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
             continue;
         }
@@ -406,6 +407,19 @@ VORN_AVX2 inline void Avx2AlphaMap32(uint32_t* dst, const uint32_t* src, const u
     if (i < count) {
         Tail32(dst + i, src + i, opacity + i, count - i, 0, false, 0);
     }
+}
+
+// Whole groups of eight clear or solid pixels are skipped or copied: sprites have many.
+VORN_AVX2 inline void Avx2AlphaMap32(uint32_t* dst, const uint32_t* src, const uint8_t* opacity,
+                                     int32_t count) {
+    Avx2AlphaMapLoop32<true>(dst, src, opacity, count);
+}
+
+// A mixed run of the run coding: groups of uniform pixels are rare, and testing for them costs
+// more in mispredicted branches than it saves.
+VORN_AVX2 inline void Avx2AlphaMixed32(uint32_t* dst, const uint32_t* src, const uint8_t* opacity,
+                                       int32_t count) {
+    Avx2AlphaMapLoop32<false>(dst, src, opacity, count);
 }
 
 VORN_AVX2 inline void Avx2KeyedCopy32(uint32_t* dst, const uint32_t* src, int32_t count,
@@ -649,7 +663,7 @@ const TBlendKernels AVX2_KERNELS = {
     Avx2RowsWithOpacity<uint16_t, Avx2AlphaMap565>,
     Avx2RowsOfOne<uint16_t, Avx2KeyedCopy16, true>,
     Avx2CopyRows,
-    Avx2RowsByRuns<uint32_t, Avx2AlphaMap32>,
+    Avx2RowsByRuns<uint32_t, Avx2AlphaMixed32>,
     Avx2RowsByRuns<uint16_t, Avx2AlphaMap565>,
 };
 
