@@ -118,6 +118,9 @@ bool WriteRows(png_structp png, png_infop info, FILE* file, const TImage& image,
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.GetWidth()),
                  static_cast<png_uint_32>(image.GetHeight()), 8, colourType, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Without the Paeth filter our pictures (the atlas pages above all) decode markedly faster
+    // when a map loads, for files a few per cent larger.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE | PNG_FILTER_SUB | PNG_FILTER_UP);
 
     char titleKey[] = "Title";
     char authorKey[] = "Author";

@@ -21,6 +21,15 @@ void PackRow(const uint8_t* from, int32_t fromBytes, uint8_t* to, int32_t count,
     }
 }
 
+// A row of red, green, blue, opacity bytes as X8R8G8B8 pixels, the top byte 0 (what PackRow
+// makes of it), in a loop the compiler turns into byte shuffles.
+void SplitRgbaRow(const uint8_t* from, uint8_t* to, int32_t count) {
+    for (int32_t x = 0; x < count; ++x, from += 4) {
+        const uint32_t pixel = uint32_t{from[0]} << 16 | uint32_t{from[1]} << 8 | from[2];
+        std::memcpy(to + static_cast<size_t>(x) * 4, &pixel, 4);
+    }
+}
+
 // No picture of this game comes near it; it keeps a damaged size from asking for gigabytes.
 constexpr int64_t MAX_SURFACE_BYTES = int64_t{256} << 20;
 
@@ -525,12 +534,27 @@ int32_t TBlitSurface::copyFromImage(const TImage& image, bool keyTransparency) {
     const int32_t bytes = format.BytesPerPixel();
     const int32_t w = std::min(width, image.GetWidth());
     const int32_t h = std::min(height, image.GetHeight());
+    std::unique_ptr<TAlphaMap> map;
+    if (depth == 32) {
+        map = std::make_unique<TAlphaMap>();
+        map->width = width;
+        map->height = height;
+        map->opacity.assign(static_cast<size_t>(width) * height, 0);
+    }
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t* from = image.GetData() + static_cast<size_t>(y) * image.GetPitch();
         uint8_t* to = Row(y);
+        if (map) {
+            uint8_t* opacity = map->opacity.data() + static_cast<size_t>(y) * width;
+            for (int32_t x = 0; x < w; ++x) {
+                opacity[x] = from[4 * x + 3];
+            }
+        }
         // Colour pictures onto 32- and 16-bit surfaces, nearly all that is ever loaded, in
         // loops the compiler can unroll; the rest pixel by pixel.
-        if (imageBytes >= 3 && bytes == 4) {
+        if (imageBytes == 4 && format.IsXrgb8888()) {
+            SplitRgbaRow(from, to, w);
+        } else if (imageBytes >= 3 && bytes == 4) {
             PackRow<uint32_t>(from, imageBytes, to, w, format);
         } else if (imageBytes >= 3 && bytes == 2) {
             PackRow<uint16_t>(from, imageBytes, to, w, format);
@@ -544,19 +568,8 @@ int32_t TBlitSurface::copyFromImage(const TImage& image, bool keyTransparency) {
         }
     }
     alphaMap.reset();
-    if (depth != 32) {
+    if (!map) {
         return BLIT_OK;
-    }
-    auto map = std::make_unique<TAlphaMap>();
-    map->width = width;
-    map->height = height;
-    map->opacity.assign(static_cast<size_t>(width) * height, 0);
-    for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* from = image.GetData() + static_cast<size_t>(y) * image.GetPitch() + 3;
-        uint8_t* to = map->opacity.data() + static_cast<size_t>(y) * width;
-        for (int32_t x = 0; x < w; ++x, from += 4) {
-            to[x] = *from;
-        }
     }
     if (!keyTransparency) {
         setAlphaMap(std::move(map));

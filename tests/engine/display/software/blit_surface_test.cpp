@@ -196,7 +196,9 @@ TEST(BlitSurface, ImagesConvertWithAlphaMapOrColourKey) {
         ASSERT_NE(soft.getAlphaMap(), nullptr);
         EXPECT_EQ(soft.getAlphaMap()->opacity, (std::vector<uint8_t>{255, 127, 128, 0}));
         EXPECT_FALSE(soft.hasColourKey());
-        EXPECT_EQ(soft.getPixel(0, 0), format.Pack(255, 0, 0));
+        for (int32_t x = 0; x < 4; ++x) {
+            EXPECT_EQ(soft.getPixel(x, 0), format.Pack(rgba[x][0], rgba[x][1], rgba[x][2])) << x;
+        }
         // Render mode DDraw: opacity below 128 becomes full green, the key.
         TBlitSurface hard(*screen);
         ASSERT_EQ(hard.create(MEMORY_SYSTEM, 4, 1), BLIT_OK);
