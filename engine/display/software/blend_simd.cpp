@@ -369,8 +369,8 @@ VORN_AVX2 inline void Avx2ConstantAlphaKeyed32(uint32_t* dst, const uint32_t* sr
 }
 
 template <bool SKIP_UNIFORM>
-VORN_AVX2 inline void Avx2AlphaMapLoop32(uint32_t* dst, const uint32_t* src,
-                                         const uint8_t* opacity, int32_t count) {
+VORN_AVX2 inline void Avx2AlphaMapLoop32(uint32_t* dst, const uint32_t* src, const uint8_t* opacity,
+                                         int32_t count) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i full = _mm256_set1_epi32(255);
     // Opacity byte i to the four channel words of pixel i, in the order of Blend8's unpacks:

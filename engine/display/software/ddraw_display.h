@@ -85,6 +85,9 @@ public:
     bool hasMirrorCopy() const { return hasMirror; }
 
 private:
+    // Makes the display's held drawings when one of them draws from this surface's pictures,
+    // before those change or go.
+    void settleDrawings();
     // Reads and decodes the file, then makes the picture (and the mirrored copy when there
     // was one).
     void load();

@@ -36,7 +36,13 @@ TDDrawSurface::TDDrawSurface(TDDrawDisplay& display, const char* name)
 }
 
 TDDrawSurface::~TDDrawSurface() {
-    owner.settle(); // drawings of this picture still held back are made while it exists
+    settleDrawings();
+}
+
+void TDDrawSurface::settleDrawings() {
+    if (owner.queue.holds(image.get()) || owner.queue.holds(mirrored.get())) {
+        owner.settle();
+    }
 }
 
 void TDDrawSurface::load() {
@@ -53,7 +59,7 @@ void TDDrawSurface::load() {
 }
 
 void TDDrawSurface::fillPictures(const TImage& decoded) {
-    owner.settle();
+    settleDrawings();
     const char* name = getName() != nullptr ? getName() : "";
     auto picture = std::make_unique<TBlitSurface>(owner.screen);
     const uint16_t kind = owner.isSoftware() ? MEMORY_SYSTEM : MEMORY_VIDEO_OR_SYSTEM;
@@ -81,7 +87,7 @@ void TDDrawSurface::reload() {
     if (!stream || !decoded.Load(*stream) || !image) {
         return;
     }
-    owner.settle();
+    settleDrawings();
     image->copyFromImage(decoded, !owner.isSoftware());
     if (mirrored) {
         mirrored->copyFromImage(decoded, !owner.isSoftware());
@@ -90,7 +96,7 @@ void TDDrawSurface::reload() {
 }
 
 void TDDrawSurface::releaseDevice() {
-    owner.settle();
+    settleDrawings();
     mirrored.reset();
     image.reset();
 }

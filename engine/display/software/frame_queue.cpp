@@ -33,6 +33,12 @@ void TFrameQueue::blit(Kind kind, TBlitSurface& source, int32_t x, int32_t y, co
     drawings.push_back({kind, alpha, 0, &source, x, y, src, {}, {}, 0, 0, true});
 }
 
+bool TFrameQueue::holds(const TBlitSurface* source) const {
+    return source != nullptr &&
+           std::any_of(drawings.begin(), drawings.end(),
+                       [source](const TDrawing& drawing) { return drawing.source == source; });
+}
+
 bool TFrameQueue::Target(TDrawing& drawing, TBlitSurface& back) {
     const TRect& r = drawing.src;
     switch (drawing.kind) {

@@ -35,6 +35,8 @@ public:
               int32_t alpha = 255);
 
     bool empty() const { return drawings.empty(); }
+    // Whether a drawing held draws from source.
+    bool holds(const TBlitSurface* source) const;
     size_t size() const { return drawings.size(); }
     // Forgets every drawing held without drawing it.
     void drop() { drawings.clear(); }
