@@ -109,8 +109,8 @@ const TBlendKernels SCALAR_KERNELS = {
     RowsWithOpacity<uint16_t, ALPHA_MAP_565>,
     RowsOfOne<uint16_t, KeyedCopy<uint16_t>, true>,
     CopyRows<uint64_t>,
-    RowsByRuns<uint32_t, AlphaMap32, uint64_t>,
-    RowsByRuns<uint16_t, ALPHA_MAP_565, uint64_t>,
+    RowsByRuns<uint32_t, AlphaMap32>,
+    RowsByRuns<uint16_t, ALPHA_MAP_565>,
 };
 
 } // namespace

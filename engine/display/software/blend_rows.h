@@ -71,10 +71,9 @@ inline void CopyBytes(uint8_t* dst, const uint8_t* src, int32_t bytes) {
     }
 }
 
-// Rows walked by an alpha map's runs (TRunsKernel): solid runs copied in steps of Chunk, mixed
-// ones blended by ROW.
-template <typename Pixel, void (*ROW)(Pixel*, const Pixel*, const uint8_t*, int32_t),
-          typename Chunk>
+// Rows walked by an alpha map's runs (TRunsKernel): solid runs copied by the library (runs are
+// long), mixed ones blended by ROW.
+template <typename Pixel, void (*ROW)(Pixel*, const Pixel*, const uint8_t*, int32_t)>
 void RowsByRuns(const TBlitRows& rows, const TAlphaRuns& runs, int32_t x1, int32_t y1) {
     uint8_t* dst = rows.dst;
     const uint8_t* src = rows.src;

@@ -587,40 +587,6 @@ VORN_AVX2 void Avx2CopyRows(const TBlitRows& rows, uint32_t /*alpha*/, uint32_t 
     }
 }
 
-// RowsByRuns with the AVX2 copy and blend inlined.
-template <typename Pixel, void (*ROW)(Pixel*, const Pixel*, const uint8_t*, int32_t)>
-VORN_AVX2 void Avx2RowsByRuns(const TBlitRows& rows, const TAlphaRuns& runs, int32_t x1,
-                              int32_t y1) {
-    uint8_t* dst = rows.dst;
-    const uint8_t* src = rows.src;
-    const uint8_t* opacity = rows.opacity;
-    const int32_t x2 = x1 + rows.width;
-    for (int32_t y = y1; y < y1 + rows.height; ++y) {
-        TAlphaRuns::TRowRuns row = runs.rowFrom(y, x1);
-        for (; row.code != row.end && *row.start < x2; ++row.code, ++row.start) {
-            const TAlphaRuns::Kind kind = TAlphaRuns::CodeKind(*row.code);
-            if (kind == TAlphaRuns::CLEAR) {
-                continue;
-            }
-            const int32_t from = *row.start < x1 ? x1 : *row.start;
-            const int32_t next = *row.start + TAlphaRuns::CodeLength(*row.code);
-            const int32_t count = (next < x2 ? next : x2) - from;
-            const ptrdiff_t column = from - x1;
-            if (kind == TAlphaRuns::SOLID) {
-                std::memcpy(dst + column * static_cast<ptrdiff_t>(sizeof(Pixel)),
-                            src + column * static_cast<ptrdiff_t>(sizeof(Pixel)),
-                            static_cast<size_t>(count) * sizeof(Pixel));
-            } else {
-                ROW(reinterpret_cast<Pixel*>(dst) + column,
-                    reinterpret_cast<const Pixel*>(src) + column, opacity + column, count);
-            }
-        }
-        dst += rows.dstPitch;
-        src += rows.srcPitch;
-        opacity += rows.opacityPitch;
-    }
-}
-
 const TBlendKernels SSE2_KERNELS = {
     TSimdLevel::SSE2,
     Sse2ConstantAlpha32,
@@ -640,8 +606,8 @@ const TBlendKernels SSE2_KERNELS = {
     RowsWithOpacity<uint16_t, Sse2AlphaMap565>,
     RowsOfOne<uint16_t, Sse2KeyedCopy16, true>,
     CopyRows<__m128i>,
-    RowsByRuns<uint32_t, Sse2AlphaMap32, __m128i>,
-    RowsByRuns<uint16_t, Sse2AlphaMap565, __m128i>,
+    RowsByRuns<uint32_t, Sse2AlphaMap32>,
+    RowsByRuns<uint16_t, Sse2AlphaMap565>,
 };
 
 const TBlendKernels AVX2_KERNELS = {
@@ -663,8 +629,8 @@ const TBlendKernels AVX2_KERNELS = {
     Avx2RowsWithOpacity<uint16_t, Avx2AlphaMap565>,
     Avx2RowsOfOne<uint16_t, Avx2KeyedCopy16, true>,
     Avx2CopyRows,
-    Avx2RowsByRuns<uint32_t, Avx2AlphaMixed32>,
-    Avx2RowsByRuns<uint16_t, Avx2AlphaMap565>,
+    RowsByRuns<uint32_t, Avx2AlphaMixed32>,
+    RowsByRuns<uint16_t, Avx2AlphaMap565>,
 };
 
 } // namespace

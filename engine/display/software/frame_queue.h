@@ -37,7 +37,6 @@ public:
     bool empty() const { return drawings.empty(); }
     // Whether a drawing held draws from source.
     bool holds(const TBlitSurface* source) const;
-    size_t size() const { return drawings.size(); }
     // Forgets every drawing held without drawing it.
     void drop() { drawings.clear(); }
     // Draws everything held onto back, in order, and empties the queue. The back buffer ends
@@ -46,7 +45,6 @@ public:
 
     // A test and benchmark hook: with false, every drawing is drawn whole.
     void setHiding(bool wanted) { hiding = wanted; }
-    bool isHiding() const { return hiding; }
 
     // Drawings left out whole, and bands drawn, by the settles so far (tests and benchmarks).
     uint64_t drawingsHidden = 0;
@@ -81,12 +79,16 @@ private:
     // Whether the drawing writes opaque pixels over what it covers, and which.
     static bool Covers(const TDrawing& drawing, const TBlitSurface& back);
     void AddCover(const TDrawing& drawing, const TBlitSurface& back);
+    // Adds columns x1 to x2 to a row's covered stretch.
     static void Cover(TSpan& span, int32_t x1, int32_t x2);
     // The bands of the target that are not covered.
     void Split(TDrawing& drawing);
+    // The drawing as asked (band null) or its part in band.
     static void Draw(const TDrawing& drawing, TBlitSurface& back, const TRect* band);
 
     std::vector<TDrawing> drawings;
+    // Per row of the back buffer, one stretch that the drawings after the current one cover:
+    // stretches that touch are joined, of two apart the longer is kept.
     std::vector<TSpan> cover;
     std::vector<TRect> bands;
     bool hiding = true;
