@@ -2,6 +2,7 @@
 // conversion of decoded images into its pixel format.
 #include "engine/display/software/blit_surface.h"
 
+#include "engine/display/software/blend_rows.h"
 #include "engine/display/software/ddraw_screen.h"
 #include "engine/res/image.h"
 
@@ -47,8 +48,8 @@ void EachRow(const TBlitRows& rows, RowLoop rowLoop) {
     }
 }
 
-// The rows of an alpha-map blit walked by the map's runs; blend(dst, src, opacity, count)
-// blends the pixels of a mixed run.
+// The rows of an alpha-map blit walked by the map's runs, for layouts whose blend needs the
+// pixel format; blend(dst, src, opacity, count) blends the pixels of a mixed run.
 template <typename Blend>
 void EachRun(const TAlphaRuns& runs, const TBlitRows& rows, const TRect& src, ptrdiff_t bytes,
              Blend blend) {
@@ -457,11 +458,7 @@ void TBlitSurface::blitRuns(const TBlitRows& rows, const TRect& src) {
     } else if (format.IsXrgb8888()) {
         loops.alphaRunRows32(rows, runs, src.x1, src.y1);
     } else if (format.code == TPixelFormat::RGB555) {
-        EachRun(runs, rows, src, bytes,
-                [&](uint8_t* to, const uint8_t* from, const uint8_t* opacity, int32_t count) {
-                    AlphaMap555(reinterpret_cast<uint16_t*>(to),
-                                reinterpret_cast<const uint16_t*>(from), opacity, count);
-                });
+        RowsByRuns<uint16_t, AlphaMap555>(rows, runs, src.x1, src.y1);
     } else {
         EachRun(runs, rows, src, bytes,
                 [&](uint8_t* to, const uint8_t* from, const uint8_t* opacity, int32_t count) {

@@ -97,7 +97,8 @@ public:
     void setAlphaRuns(bool wanted) { alphaRuns = wanted; }
     bool usesAlphaRuns() const { return alphaRuns; }
 
-    // Blits asked of this screen's surfaces (tests see whether a blit was reached).
+    // Blits made on this screen's surfaces (tests see whether a blit was reached); a drawing
+    // the display's frame queue leaves out whole makes none.
     uint64_t blitsRequested = 0;
 
 private:

@@ -68,24 +68,30 @@ bool TFrameQueue::Target(TDrawing& drawing, TBlitSurface& back) {
     return drawing.target.x1 < drawing.target.x2 && drawing.target.y1 < drawing.target.y2;
 }
 
-bool TFrameQueue::Covers(const TDrawing& drawing, const TBlitSurface& back) {
-    switch (drawing.kind) {
-    case FILL:
-        return true;
-    case COPY:
-        return CopyWorks(*drawing.source, back) && !drawing.source->hasColourKey();
-    case ALPHA_MAP: {
-        const TBlitSurface& source = *drawing.source;
-        const TAlphaMap* map = source.getAlphaMap();
-        if (map == nullptr || map->width != source.getWidth() ||
-            map->height != source.getHeight()) {
-            return CopyWorks(source, back) && !source.hasColourKey(); // drawn as a copy
-        }
-        return CopyWorks(source, back) && map->runs.matches(source.getWidth(), source.getHeight());
+const TAlphaMap* TFrameQueue::MapOf(const TDrawing& drawing) {
+    if (drawing.kind != ALPHA_MAP) {
+        return nullptr;
     }
-    default:
+    const TBlitSurface& source = *drawing.source;
+    const TAlphaMap* map = source.getAlphaMap();
+    // blitAlphaMap draws a map of another size as an opaque copy.
+    const bool drawnByMap =
+        map != nullptr && map->width == source.getWidth() && map->height == source.getHeight();
+    return drawnByMap ? map : nullptr;
+}
+
+bool TFrameQueue::Covers(const TDrawing& drawing, const TBlitSurface& back) {
+    if (drawing.kind == FILL) {
+        return true;
+    }
+    if (drawing.kind != COPY && drawing.kind != ALPHA_MAP) {
         return false;
     }
+    const TBlitSurface& source = *drawing.source;
+    if (const TAlphaMap* map = MapOf(drawing)) {
+        return CopyWorks(source, back) && map->runs.matches(source.getWidth(), source.getHeight());
+    }
+    return CopyWorks(source, back) && !source.hasColourKey();
 }
 
 void TFrameQueue::Cover(TSpan& span, int32_t x1, int32_t x2) {
@@ -104,11 +110,8 @@ void TFrameQueue::AddCover(const TDrawing& drawing, const TBlitSurface& back) {
         return;
     }
     const TRect& t = drawing.target;
-    const TAlphaMap* map = drawing.source != nullptr ? drawing.source->getAlphaMap() : nullptr;
-    const bool runs = drawing.kind == ALPHA_MAP && map != nullptr &&
-                      map->width == drawing.source->getWidth() &&
-                      map->height == drawing.source->getHeight();
-    if (!runs) {
+    const TAlphaMap* map = MapOf(drawing);
+    if (map == nullptr) {
         for (int32_t y = t.y1; y < t.y2; ++y) {
             Cover(cover[static_cast<size_t>(y)], t.x1, t.x2);
         }

@@ -4,12 +4,14 @@
 // overwritten by the solid bodies of the nearer ones, and drawing it is most of a frame.
 #pragma once
 
+#include "engine/display/software/alpha_runs.h"
 #include "engine/display/surface.h"
 
 #include <cstdint>
 #include <vector>
 
 class TBlitSurface;
+struct TAlphaMap;
 
 class TFrameQueue {
 public:
@@ -51,11 +53,8 @@ public:
     uint64_t bandsDrawn = 0;
 
 private:
-    // A stretch of a row covered by opaque pixels drawn later: x1 to x2, x2 exclusive.
-    struct TSpan {
-        int32_t x1 = 0;
-        int32_t x2 = 0;
-    };
+    // A stretch of a row covered by opaque pixels drawn later.
+    using TSpan = TAlphaRuns::TStretch;
 
     struct TDrawing {
         Kind kind;
@@ -76,6 +75,8 @@ private:
 
     // Where the drawing lands on back, with src cut to match for blits; false when nowhere.
     static bool Target(TDrawing& drawing, TBlitSurface& back);
+    // The alpha map a drawing is drawn by, run coded; null when it is drawn otherwise.
+    static const TAlphaMap* MapOf(const TDrawing& drawing);
     // Whether the drawing writes opaque pixels over what it covers, and which.
     static bool Covers(const TDrawing& drawing, const TBlitSurface& back);
     void AddCover(const TDrawing& drawing, const TBlitSurface& back);
